@@ -1,0 +1,198 @@
+// Properties of both programs over generated inputs: any bytes but zero,
+// texts up to the longest argument, width arguments with white space, signs,
+// junk after the digits and values out of range.
+//
+// usage: props MIDCLIP PADFRONT [SEED [RUNS]]
+// A failure prints its seed; the same seed replays the same inputs.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::size_t arg_max = 131071;	// longest argument Linux passes
+constexpr long long width_max = 4294967294;
+
+struct Run {
+	int status = -1;
+	std::string out, err;
+};
+
+Run run(const char *prog, const std::vector<std::string> &args)
+{
+	std::vector<char *> argv{ const_cast<char *>(prog) };
+	for (const auto &a : args)
+		argv.push_back(const_cast<char *>(a.c_str()));
+	argv.push_back(nullptr);
+
+	Run r;
+	int out[2];
+	std::FILE *err = std::tmpfile();
+	if (pipe(out) != 0 || err == nullptr) {
+		std::perror("props");
+		std::exit(2);
+	}
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+	posix_spawn_file_actions_adddup2(&fa, fileno(err), 2);
+	posix_spawn_file_actions_addclose(&fa, out[0]);
+	pid_t pid;
+	if (posix_spawn(&pid, prog, &fa, nullptr, argv.data(), environ) != 0) {
+		std::perror(prog);
+		std::exit(2);
+	}
+	posix_spawn_file_actions_destroy(&fa);
+	close(out[1]);
+	char chunk[65536];
+	ssize_t n;
+	while ((n = read(out[0], chunk, sizeof chunk)) > 0)
+		r.out.append(chunk, static_cast<std::size_t>(n));
+	close(out[0]);
+	int ws;
+	waitpid(pid, &ws, 0);
+	r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+	std::rewind(err);
+	int c;
+	while ((c = std::fgetc(err)) != EOF)
+		r.err.push_back(static_cast<char>(c));
+	std::fclose(err);
+	return r;
+}
+
+// A width argument together with the value it stands for: 0 when it falls
+// back to the default, -1 when it is too wide to be used.
+struct Width {
+	std::string arg;
+	long long value;
+};
+
+struct Gen {
+	std::mt19937_64 rng;
+
+	std::size_t below(std::size_t n) { return rng() % n; }
+
+	std::string text()
+	{
+		std::size_t len;
+		switch (below(10)) {
+		case 0: len = 0; break;
+		case 1: len = arg_max - below(3); break;
+		case 2: len = below(arg_max); break;
+		default: len = below(200); break;
+		}
+		std::string t(len, ' ');
+		for (auto &c : t)
+			c = static_cast<char>(1 + below(255));
+		return t;
+	}
+
+	Width width(std::size_t len)
+	{
+		static const char *const junk[] = { "x", " ", ".5", "e3", "\t", "-", "+" };
+		static const char *const blank[] = { " ", "\t", "\n", "  \v\f\r" };
+		static const char *const none[] = { "", "x", "0x10", "-", "+", " ", "abc" };
+		long long v;
+		switch (below(12)) {
+		case 0: return { none[below(7)], 0 };
+		case 1: v = -static_cast<long long>(below(1000)) - 1; break;
+		case 2: return { "-99999999999999999999", 0 };
+		case 3: v = width_max + 1 + static_cast<long long>(below(1000)); break;
+		case 4: return { "99999999999999999999999", -1 };
+		case 5: v = static_cast<long long>(below(10)); break;
+		default: v = static_cast<long long>(len) + static_cast<long long>(below(21)) - 10; break;
+		}
+		std::string arg = std::to_string(v);
+		if (v >= 0 && below(6) == 0)
+			arg = "+" + arg;
+		if (below(4) == 0)
+			arg = blank[below(4)] + arg;
+		if (below(3) == 0)
+			arg += junk[below(7)];
+		if (v < 0)
+			v = 0;
+		else if (v > width_max)
+			v = -1;
+		return { arg, v };
+	}
+};
+
+int fails;
+
+void fail(const char *prog, unsigned long long seed, int i, const Width &w,
+    std::size_t len, const char *why)
+{
+	std::printf("FAIL: %s, seed %llu, run %d (text of %zu bytes, width \"%s\"): %s\n",
+	    prog, seed, i, len, w.arg.c_str(), why);
+	fails++;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+	if (argc < 3) {
+		std::fprintf(stderr, "usage: props MIDCLIP PADFRONT [SEED [RUNS]]\n");
+		return 2;
+	}
+	unsigned long long seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+	int runs = argc > 4 ? std::atoi(argv[4]) : 2000;
+	Gen g{ std::mt19937_64(seed) };
+
+	for (int i = 0; i < runs; i++) {
+		std::string t = g.text();
+		Width w = g.width(t.size());
+		std::size_t len = t.size();
+		bool third = g.below(8) == 0;
+		std::vector<std::string> args{ t, w.arg };
+		if (third)
+			args.push_back("7");
+
+		// midclip: exactly W bytes, the text's beginning and end around
+		// the marker, the beginning at most one byte longer than the end.
+		Run r = run(argv[1], args);
+		if (w.value < 0) {
+			if (r.status != 1 || !r.out.empty() || !r.err.empty())
+				fail("midclip", seed, i, w, len, "too wide a width must fail silently");
+		} else {
+			std::size_t W = w.value == 0 ? 76 : w.value < 5 ? 5 : w.value;
+			std::size_t keep = W - 3, head = (keep + 1) / 2, tail = keep - head;
+			if (r.status != 0 || !r.err.empty())
+				fail("midclip", seed, i, w, len, "bad status or stderr");
+			else if (r.out.size() != W)
+				fail("midclip", seed, i, w, len, "output is not W bytes");
+			else if (len <= W && r.out != t + std::string(W - len, ' '))
+				fail("midclip", seed, i, w, len, "short text not padded on the right");
+			else if (len > W && (r.out.compare(0, head, t, 0, head) != 0 ||
+			    r.out.compare(head, 3, "...") != 0 ||
+			    r.out.compare(head + 3, tail, t, len - tail, tail) != 0))
+				fail("midclip", seed, i, w, len, "long text not elided around the marker");
+		}
+
+		// padfront: max(L, W) bytes, ending with the text, spaces before it.
+		r = run(argv[2], args);
+		if (w.value < 0) {
+			if (r.status != 1 || !r.out.empty() || !r.err.empty())
+				fail("padfront", seed, i, w, len, "too wide a width must fail silently");
+		} else {
+			std::size_t W = w.value == 0 ? 3 : w.value;
+			std::size_t n = len > W ? len : W;
+			if (r.status != 0 || !r.err.empty())
+				fail("padfront", seed, i, w, len, "bad status or stderr");
+			else if (r.out != std::string(n - len, ' ') + t)
+				fail("padfront", seed, i, w, len, "text not right-aligned");
+		}
+		if (fails > 10)
+			break;
+	}
+	std::printf("%d runs of each program, seed %llu, %d failed\n", runs, seed, fails);
+	return fails != 0;
+}
