@@ -1,12 +1,15 @@
-# Both programs as bash loadable builtins too, where bash's headers for them
-# are found: DIR/lib/bash/midclip and DIR/lib/bash/padfront, installed in
-# lib/bash under the prefix, where bash's enable looks (BASH_LOADABLES_PATH).
+# Both programs as bash loadable builtins too: DIR/lib/bash/midclip and
+# DIR/lib/bash/padfront, installed in lib/bash under the prefix, where bash's
+# enable looks (BASH_LOADABLES_PATH). Each file holds two builtins, NAME,
+# which prints, and NAME_to, which assigns; NAME_to is also a link to the
+# file, for bash's enable by name.
 #
-# The headers come from Debian's bash-builtins package: the system's for a
-# native build, or for another architecture the one unpacked into
+# They are built from the project's own declarations of bash's interface
+# (common/bashabi.h), so any glibc build makes them, for any architecture.
+# The tests load them into the target's own bash: the system's for a native
+# build, or for another architecture the one unpacked into
 # FITBYTES_BASH_ROOT (by default the build tree's bash/) by
 #   cmake/bash-for-arch ARCH DIR
-# since the package is not multi-arch and its config.h differs by machine.
 # A static build makes none: a builtin lives inside the user's own bash and
 # must match its C library.
 set(FITBYTES_BUILTINS OFF)
@@ -23,27 +26,12 @@ if(NOT DEFINED FITBYTES_BASH_ROOT)
 		set(FITBYTES_BASH_ROOT ${CMAKE_BINARY_DIR}/bash)
 	endif()
 endif()
-set(bash_include ${FITBYTES_BASH_ROOT}/usr/include/bash)
-set(bash_loadables ${FITBYTES_BASH_ROOT}/usr/lib/bash)
-if(NOT EXISTS ${bash_include}/builtins.h OR NOT EXISTS ${bash_loadables}/loadables.h)
-	if(FITBYTES_BASH_ROOT STREQUAL "")
-		message(STATUS "No bash builtins: bash's headers for them are missing (apt-get install bash-builtins)")
-	else()
-		message(STATUS "No bash builtins: ${FITBYTES_BASH_ROOT} holds no bash headers; make them with\n"
-			"  cmake/bash-for-arch ${FITBYTES_ARCH} ${FITBYTES_BASH_ROOT}")
-	endif()
-	return()
-endif()
 set(FITBYTES_BUILTINS ON)
 
-# What every piece of a builtin is compiled with: position-independent,
-# nothing visible to the shell but the builtin itself (so that no name of
-# ours meets one of bash's), and bash's headers as system headers, which
-# are not this project's to warn about.
+# What every piece of a builtin is compiled with: position-independent, and
+# nothing visible to the shell but the builtins themselves, so that no name
+# of ours meets one of bash's.
 add_library(fitbytes_builtin_options INTERFACE)
-target_compile_definitions(fitbytes_builtin_options INTERFACE HAVE_CONFIG_H SHELL)
-target_include_directories(fitbytes_builtin_options SYSTEM INTERFACE
-	${bash_include} ${bash_include}/builtins ${bash_include}/include ${bash_loadables})
 target_link_libraries(fitbytes_builtin_options INTERFACE fitbytes_options fitbytes_libc_only)
 
 # The portable builtins link these files alone, in place of the C library's

@@ -33,8 +33,10 @@ function(fitbytes_tool name)
 endfunction()
 
 # fitbytes_builtin(NAME): the program NAME compiled again as a bash loadable
-# builtin, its main under another name, with the manual page's one-line
-# summary as its help, in two forms:
+# file of two builtins, its main under another name: NAME, which prints, and
+# NAME_to, which assigns, with the manual page's one-line summary as their
+# help; NAME_to is also a link to the file, which bash 5.2's enable by name
+# looks for. In two forms:
 # - DIR/lib/bash/NAME, fortified, for this C library's own bash: installed in
 #   lib/bash, not the multiarch library folder, since that is where bash
 #   looks; the Debian package ships it.
@@ -58,18 +60,22 @@ function(fitbytes_builtin name)
 		add_library(${t} MODULE ${name}.cpp ${PROJECT_SOURCE_DIR}/common/builtin.cpp)
 		target_link_libraries(${t} PRIVATE fitbytes_${kind}_common)
 		target_compile_definitions(${t} PRIVATE
-			main=tool_main BUILTIN_NAME="${name}" BUILTIN_STRUCT=${name}_struct
-			BUILTIN_SUMMARY="${first}${rest}.")
+			main=tool_main BUILTIN_ID=${name} BUILTIN_SUMMARY="${first}${rest}")
 		target_link_options(${t} PRIVATE -Wl,--as-needed)
 		set_target_properties(${t} PROPERTIES
 			OUTPUT_NAME ${name} PREFIX "" SUFFIX ""
 			CXX_VISIBILITY_PRESET hidden)
+		add_custom_command(TARGET ${t} POST_BUILD
+			COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}
+				$<TARGET_FILE_DIR:${t}>/${name}_to
+			VERBATIM)
 	endforeach()
 
-	set_target_properties(${name}_builtin PROPERTIES
-		LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/bash)
+	set(lib ${PROJECT_BINARY_DIR}/lib/bash)
+	set_target_properties(${name}_builtin PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${lib})
 	install(TARGETS ${name}_builtin LIBRARY DESTINATION lib/bash
 		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+	install(FILES ${lib}/${name}_to DESTINATION lib/bash)
 
 	set_target_properties(${name}_portable PROPERTIES
 		LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/portable

@@ -25,10 +25,12 @@ bool width_parse(const char *arg, uint32_t fallback, uint32_t least,
 // byte was not written.
 bool out_all(const char *buf, size_t n, bool (*stop)());
 
-// Hand the finished result to standard output: all of it, and whatever the
-// host of the run owes its output besides. A program closes standard output,
-// the last point where a lost write shows; a shell builtin leaves it open and
-// gives way to the shell's signals. Returns false when any byte was lost.
+// Hand the finished result, n bytes and a zero byte after them, to where the
+// run delivers it: standard output, with whatever the host of the run owes
+// it besides, or a shell variable. A program closes standard output, the
+// last point where a lost write shows; a shell builtin leaves it open and
+// gives way to the shell's signals, or binds the variable. Returns false
+// when any byte was lost or the result could not be delivered.
 bool out_write(const char *buf, size_t n);
 
 #endif

@@ -30,8 +30,15 @@ execute_process(COMMAND date -u -R -d "${DATE}"
 file(REMOVE_RECURSE ${stage})
 run(${CMAKE_COMMAND} -E env DESTDIR=${root}
 	${CMAKE_COMMAND} --install ${BIN} --prefix /usr)
-# The programs, and the bash builtins where the build made them.
-file(GLOB programs ${root}/usr/bin/* ${root}/usr/lib/bash/*)
+# The programs, and the bash builtins where the build made them, without
+# the links to them.
+file(GLOB found ${root}/usr/bin/* ${root}/usr/lib/bash/*)
+set(programs "")
+foreach(f IN LISTS found)
+	if(NOT IS_SYMLINK ${f})
+		list(APPEND programs ${f})
+	endif()
+endforeach()
 
 # The C library version the programs and builtins need is the highest
 # symbol version they use.
@@ -109,7 +116,7 @@ list(SORT files)
 set(kib 0)
 set(sums "")
 foreach(f IN LISTS files)
-	if(IS_DIRECTORY ${root}/${f})
+	if(IS_DIRECTORY ${root}/${f} OR IS_SYMLINK ${root}/${f})
 		math(EXPR kib "${kib} + 1")
 	else()
 		file(SIZE ${root}/${f} size)

@@ -61,12 +61,16 @@ if(FITBYTES_MUSL_TRIPLET AND TAR_EXECUTABLE)
 		install(FILES ${builtins_from}/midclip ${builtins_from}/padfront
 			DESTINATION lib/bash COMPONENT bash OPTIONAL
 			PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+		# The links that bash's enable by name finds the assigning
+		# builtins by.
+		install(FILES ${builtins_from}/midclip_to ${builtins_from}/padfront_to
+			DESTINATION lib/bash COMPONENT bash OPTIONAL)
 		# A package of the builtins alone carries the licence too.
 		install(FILES ${PROJECT_SOURCE_DIR}/LICENSE COMPONENT bash
 			DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/fitbytes)
 	endif()
 	file(WRITE ${PROJECT_BINARY_DIR}/CMakeFiles/builtins-check.cmake "
-foreach(tool midclip padfront)
+foreach(tool midclip padfront midclip_to padfront_to)
 	if(NOT EXISTS \"${builtins_from}/\${tool}\")
 		message(FATAL_ERROR \"The tarball and packages carry the portable bash builtins of a glibc build of ${FITBYTES_ARCH}, and FITBYTES_BUILTINS_FROM (\\\"${FITBYTES_BUILTINS_FROM}\\\") names none that has \${tool} in its portable/ folder: build one first (the ${FITBYTES_ARCH} preset), and name it with -DFITBYTES_BUILTINS_FROM=DIR\")
 	endif()
@@ -123,17 +127,13 @@ elseif(DPKG_DEB AND FITBYTES_ARCH)
 		COMMENT "Making ${deb}"
 		VERBATIM)
 	add_dependencies(deb midclip padfront midclip_page padfront_page)
-	# Every Debian package ships the builtins: a build without them packs
-	# none.
+	# Every Debian package ships the builtins, which a sanitized build
+	# does not make: it packs none.
 	if(FITBYTES_BUILTINS)
 		add_dependencies(deb midclip_builtin padfront_builtin)
 	else()
-		set(how "apt-get install bash-builtins")
-		if(FITBYTES_BASH_ROOT)
-			set(how "cmake/bash-for-arch ${FITBYTES_ARCH} ${FITBYTES_BASH_ROOT}")
-		endif()
 		add_custom_target(deb_refused
-			COMMAND ${CMAKE_COMMAND} -E echo "A Debian package ships the bash builtins, which this build cannot make without bash's headers: ${how}, then configure again."
+			COMMAND ${CMAKE_COMMAND} -E echo "A Debian package ships the bash builtins, which a sanitized build does not make."
 			COMMAND ${CMAKE_COMMAND} -E false
 			VERBATIM)
 		add_dependencies(deb deb_refused)

@@ -2,8 +2,9 @@
 # What the builtins owe the shell that loads them, beyond their bytes: they
 # load by name, answer help and unload; their output keeps its order with
 # the shell's own and leaves standard output open with its flags as they
-# were; their memory is all given back; and a signal that the shell acts on
-# ends one that waits for its reader, while a child that exits does not.
+# were; an assigning one binds what printf -v binds and nothing else; their
+# memory is all given back; and a signal that the shell acts on ends one
+# that waits for its reader, while a child that exits does not.
 #
 # usage: BASH... builtins.sh LIBDIR CALLS BASH...
 # LIBDIR holds the builtins; CALLS is how many calls the memory check makes;
@@ -36,15 +37,59 @@ expect() {
 fresh() {
 	local script=$1
 	shift
-	"${shell[@]}" -c 'enable -f "$0/midclip" midclip && enable -f "$0/padfront" padfront && eval "$1"' \
+	"${shell[@]}" -c 'enable -f "$0/midclip" midclip midclip_to &&
+		enable -f "$0/padfront" padfront padfront_to && eval "$1"' \
 	    "$lib" "$script" "$@"
 }
 
-# Loaded by name from BASH_LOADABLES_PATH, help, and unloaded.
-BASH_LOADABLES_PATH=$lib enable midclip padfront
-expect "enable by name" "$(type -t midclip padfront | tr '\n' ' ')" "builtin builtin "
+# Loaded by name from BASH_LOADABLES_PATH, which bash 5.2 brought, or else
+# from the file; help, and unloaded.
+all="midclip padfront midclip_to padfront_to"
+if ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 502)); then
+	BASH_LOADABLES_PATH=$lib enable $all
+else
+	enable -f "$lib/midclip" midclip midclip_to && enable -f "$lib/padfront" padfront padfront_to
+fi
+expect "enable" "$(type -t $all | tr '\n' ' ')" "builtin builtin builtin builtin "
 expect "help" "$(help midclip | head -n 1)" "midclip: midclip [text [width]]"
 expect "help has a line of what it does" "$(help padfront | sed -n 2p | grep -c '^ .*[a-z]')" 1
+expect "help names the assigning builtin" "$(help padfront | grep -c 'padfront_to var')" 1
+expect "help of the assigning builtin" "$(help midclip_to | head -n 1)" "midclip_to: midclip_to var [text [width]]"
+
+# An assigning call binds its variable as printf -v does, in the scope that
+# printf -v binds, and touches no other: a name, an element of each kind of
+# array, a name reference, a local. A mistake in the call gets the shell's
+# status.
+declare -a arr=(zero one)
+declare -A map=([k]=old)
+target=old
+declare -n ref=target
+vars() {
+	local n
+	for n in $(compgen -v); do
+		case $n in
+		_|n|before|after|got|arr|map|target|ref|BASH*|LINENO|RANDOM|SRANDOM|SECONDS|EPOCH*) ;;
+		*) printf '%q\n' "$(declare -p "$n")" ;;
+		esac
+	done
+}
+before=$(vars)
+midclip_to 'arr[1]' abcdefgh 6
+padfront_to 'map[new key]' 7
+padfront_to ref 42 5
+scoped() { local target; padfront_to target 1 2; got=$target; }
+scoped
+after=$(vars)
+expect "arrays and a name reference" "$(declare -p arr target | tr '\n' ' ')${#map[@]} ${map[k]}|${map[new key]}" \
+	'declare -a arr=([0]="zero" [1]="ab...h") declare -- target="   42" 2 old|  7'
+expect "a local" "$got" " 1"
+expect "no other variable" "$(diff <(echo "$before") <(echo "$after"))" ""
+readonly fixed=1
+for call in 'midclip_to' 'midclip_to 1x' "midclip_to 'arr['" 'padfront_to fixed 5' "padfront_to 'arr[-9]' 5"; do
+	eval "$call" 2>/dev/null
+	got+=" $?"
+done
+expect "mistakes in the call" "$got" " 1 2 2 2 1 1"
 
 # Output in order with echo and printf, into a file; standard output open
 # afterwards, its flags unchanged.
@@ -76,13 +121,17 @@ expect "a late reader, a child exiting, flags kept" "${#out} ${out:0:1} ${out:20
 # byte. The shell may grow by 256 KiB at most.
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$BASHPID/status"; }
 loop() {
-	local i
-	for ((i = 0; i < $1; i += 4)); do
+	local i v
+	for ((i = 0; i < $1; i += 8)); do
 		midclip abcdefghijklmnopqrstuvwxyz 10
 		padfront 42 >&-
 		midclip x 4294967295
 		padfront abc 300 >/dev/full
-	done >/dev/null
+		midclip_to v abcdefghijklmnopqrstuvwxyz 10
+		padfront_to 'arr[i % 5]' abc 300
+		midclip_to v x 4294967295
+		padfront_to fixed 42
+	done >/dev/null 2>&1
 }
 loop 4000
 before=$(rss)
@@ -103,9 +152,12 @@ expect "a trapped SIGINT while waiting" "$(sort "$tmp/err" | tr '\n' ' ')" "afte
 { fresh "$waiting" | { sleep 2; cat >/dev/null; }; echo "shell ${PIPESTATUS[0]}" >&2; } 2>"$tmp/err"
 expect "an untrapped SIGINT while waiting" "$(cat "$tmp/err")" "shell 130"
 
-# Unloaded, the name is gone.
+# Unloaded, the name is gone, and the other builtin of the same file still
+# works: the file stays loaded while one of its builtins is.
 enable -d midclip
 expect "enable -d" "$(type -t midclip)" ""
+midclip_to v abcdefgh 7
+expect "enable -d keeps the file's other builtin" "$v" "ab...gh"
 
 echo "builtins: $cases cases, $fails failed"
 [ "$fails" -eq 0 ]

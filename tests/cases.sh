@@ -3,15 +3,18 @@
 # its exact output bytes, that standard error stays empty, and its exit status.
 #
 # usage: cases.sh GROUP BINDIR [RUNNER ARGS...]
-#        BASH... cases.sh GROUP --builtins LIBDIR BASH...
+#        BASH... cases.sh GROUP --builtins|--assign LIBDIR BASH...
 # The second form runs the bash builtins of LIBDIR inside the shell that runs
-# this script, BASH... being the command that starts that shell again.
+# this script, BASH... being the command that starts that shell again:
+# --builtins those that print, --assign NAME_to, whose variable must hold
+# the bytes that the program prints, and on a failure keep its value.
 # GROUP is one of:
 #   output    the cases, into files, full and closed outputs and
 #             non-blocking pipes and terminals with slow readers
 #   badclose  a close of standard output that fails (needs strace)
 #   nomem     a buffer that cannot be allocated (needs ulimit -v)
-#   widest    the widest width there is, 4294967294 (needs 4 GiB)
+#   widest    the widest width there is, 4294967294 (needs 4 GiB); for
+#             --assign the longest value that bash takes, 1073741759
 # RUNNER, when given, runs every program (valgrind, an emulator).
 # $FITBYTES_SINK is the harness that makes outputs a shell cannot (sink.cpp).
 #
@@ -20,10 +23,10 @@ set -u
 export LC_ALL=C		# bytes, not characters, in every substring below
 group=$1
 builtins=no
-if [ "$2" = --builtins ]; then
-	builtins=yes
-	shift
-fi
+case $2 in
+--builtins) builtins=print; shift ;;
+--assign) builtins=assign; shift ;;
+esac
 bin=$2
 shift 2
 runner=("$@")
@@ -32,9 +35,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cases=0
 fails=0
-if [ $builtins = yes ]; then
-	enable -f "$bin/midclip" midclip && enable -f "$bin/padfront" padfront || exit 1
+if [ $builtins != no ]; then
+	enable -f "$bin/midclip" midclip midclip_to &&
+		enable -f "$bin/padfront" padfront padfront_to || exit 1
 fi
+keep=$'\x01unchanged'	# what an assigning call that fails must leave
 
 sp() { printf '%*s' "$1" ''; }			# N spaces
 rep() { printf "%$2s" '' | tr ' ' "$1"; }	# the byte C, N times
@@ -45,18 +50,28 @@ fail() {
 }
 
 # invoke PROG [ARGS...]: one run of PROG as the build ships it: the program
-# under the runner, or the builtin in this shell.
+# under the runner, or the builtin in this shell. An assigning one prints
+# its variable, or on a failure nothing, unless the variable changed.
 invoke() {
-	if [ $builtins = yes ]; then
-		"$@"
-	else
-		"${runner[@]}" "$bin/$1" "${@:2}"
-	fi
+	case $builtins in
+	print)	"$@" ;;
+	assign)
+		local v=$keep st
+		"$1_to" v "${@:2}"
+		st=$?
+		if [ $st -eq 0 ]; then
+			printf '%s' "$v"
+		elif [ "$v" != "$keep" ]; then
+			printf 'changed on failure: %s' "$v"
+		fi
+		return $st ;;
+	*)	"${runner[@]}" "$bin/$1" "${@:2}" ;;
+	esac
 }
 
 # As invoke, as the last command of a subshell, which a program replaces.
 invoke_last() {
-	if [ $builtins = yes ]; then
+	if [ $builtins != no ]; then
 		"$@"
 	else
 		exec "${runner[@]}" "$bin/$1" "${@:2}"
@@ -66,7 +81,7 @@ invoke_last() {
 # command_of PROG [ARGS...]: the words that start such a run as a process of
 # its own, for a harness: the program, or a shell that loads the builtin.
 command_of() {
-	if [ $builtins = yes ]; then
+	if [ $builtins != no ]; then
 		cmd=("${runner[@]}" -c 'enable -f "$0/$1" "$1" && "$@"' "$bin" "$@")
 	else
 		cmd=("${runner[@]}" "$bin/$1" "${@:2}")
@@ -196,6 +211,8 @@ done
 for w in 4294967295 4294967301 99999999999999999999999; do
 	check 1 ""		padfront abc "$w"
 done
+# An assigning call writes nothing: what follows is the printing runs'.
+[ $builtins != assign ] || finish
 
 # output that does not reach its destination fails the run
 for sink in full closed; do
@@ -233,6 +250,7 @@ sink=file
 finish ;;
 *)
 	echo "usage: cases.sh output|badclose|nomem|widest BINDIR [RUNNER ARGS...]" >&2
+	echo "       BASH... cases.sh GROUP --builtins|--assign LIBDIR BASH..." >&2
 	exit 2 ;;
 esac
 
@@ -263,7 +281,7 @@ badclose)
 	check 1 "   ab"		padfront ab 5 ;;
 nomem)
 	# A buffer that cannot be allocated fails the run.
-	if [ $builtins = yes ]; then
+	if [ $builtins != no ]; then
 		ulimit -v 300000 2>/dev/null
 	else
 		runner=(sh -c 'ulimit -v 300000 && exec "$0" "$@"')
@@ -273,7 +291,13 @@ nomem)
 	check 1 ""		midclip x 1000000000
 	check 1 ""		midclip x 4294967294
 	check 1 ""		padfront x 1000000000
-	check 1 ""		padfront x 4294967294 ;;
+	check 1 ""		padfront x 4294967294
+	# The builtin's own buffer fits, the shell's copy of it would not: the
+	# call fails where the shell's allocator would end the shell.
+	if [ $builtins = assign ]; then
+		check 1 ""	midclip x 200000000
+		check 1 ""	padfront x 200000000
+	fi ;;
 widest)
 	# The widest width works where a buffer of 4 GiB can be had; its bytes
 	# are counted, not stored.
@@ -283,6 +307,26 @@ widest)
 	have=$((${have:-0} / 1024))
 	[ "$have" -ge "$need" ] ||
 		exec "$skip" missing "$have MiB of memory available, $need MiB needed"
+	if [ $builtins = assign ]; then
+		# The longest value that every bash takes, 1073741759 bytes, still
+		# expands whole in double quotes, which a longer one ends bash
+		# 5.1 in; one byte more fails and leaves the variable as it was.
+		# Lengths alone are read: a substring of it takes seconds.
+		cases=$((cases + 2))
+		v=$keep
+		midclip_to v x 1073741759
+		st=$?
+		copy="$v"
+		[ $st -eq 0 ] && [ ${#v} -eq 1073741759 ] && [ ${#copy} -eq 1073741759 ] ||
+			fail "midclip_to v x 1073741759: status $st, ${#v} bytes, copied ${#copy}"
+		copy=
+		v=$keep
+		midclip_to v x 1073741760
+		st=$?
+		[ $st -eq 1 ] && [ "$v" = "$keep" ] ||
+			fail "midclip_to v x 1073741760: status $st, ${#v} bytes"
+		finish
+	fi
 	pids=()
 	for prog in midclip padfront; do
 		"${FITBYTES_SINK:?the sink harness}" count "${runner[@]}" "$bin/$prog" x 4294967294 \

@@ -7,7 +7,9 @@
 // A failure prints its seed; the same seed replays the same inputs. RUNNER,
 // when given, runs every program (an emulator such as qemu-user, for one).
 // The second form runs every case through one shell, BASH, with the bash
-// builtins of LIBDIR loaded.
+// builtins of LIBDIR loaded: each program's printing builtin, and its
+// assigning one, NAME_to, whose variable must hold the same bytes and keep
+// its value on a failure.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,11 +164,21 @@ struct Case {
 	bool third;
 };
 
-// Every case of both builtins through one shell: a script that runs each
+// The builtins of each case, in order: each program printing, then
+// assigning.
+const char *const builtins[] = { "midclip", "midclip_to", "padfront", "padfront_to" };
+constexpr std::size_t builtins_per_case = sizeof builtins / sizeof builtins[0];
+
+bool is_assigning(const std::string &builtin)
+{
+	return builtin.size() > 3 && builtin.compare(builtin.size() - 3, 3, "_to") == 0;
+}
+
+// Every case of the builtins through one shell: a script that runs each
 // call, then prints a zero byte, its status and a zero byte (no output holds
-// a zero byte). Returns the runs in order, midclip's then padfront's of each
-// case; the shell's standard error, which must stay empty, goes with the
-// first.
+// a zero byte); an assigning call prints its variable first. Returns the
+// runs in the order of builtins[], case by case; the shell's standard error,
+// which must stay empty, goes with the first.
 std::vector<Run> run_builtins(const char *libdir, const std::vector<Case> &cases)
 {
 	char path[] = "/tmp/props-XXXXXX";
@@ -178,13 +190,23 @@ std::vector<Run> run_builtins(const char *libdir, const std::vector<Case> &cases
 	}
 	std::string dir = quote(libdir);
 	std::fprintf(f, "export LC_ALL=C\n");
-	std::fprintf(f, "enable -f %s/midclip midclip && enable -f %s/padfront padfront || exit 2\n",
+	std::fprintf(f, "enable -f %s/midclip midclip midclip_to && "
+	    "enable -f %s/padfront padfront padfront_to || exit 2\n",
 	    dir.c_str(), dir.c_str());
+	std::fprintf(f, "p() { \"$@\"; printf '\\0%%d\\0' $?; }\n"
+	    "a() {\n"
+	    "\tlocal v=$'\\x01' s\n"
+	    "\t\"$1\" v \"${@:2}\"\n"
+	    "\ts=$?\n"
+	    "\tif ((s == 0)); then printf %%s \"$v\"; "
+	    "elif [[ $v != $'\\x01' ]]; then printf 'changed on failure'; fi\n"
+	    "\tprintf '\\0%%d\\0' $s\n"
+	    "}\n");
 	for (const auto &c : cases) {
 		std::string args = "\"$t\" " + quote(c.w.arg) + (c.third ? " 7" : "");
 		std::fprintf(f, "t=%s\n", quote(c.text).c_str());
-		for (const char *prog : { "midclip", "padfront" })
-			std::fprintf(f, "%s %s; printf '\\0%%d\\0' $?\n", prog, args.c_str());
+		for (const char *b : builtins)
+			std::fprintf(f, "%s %s %s\n", is_assigning(b) ? "a" : "p", b, args.c_str());
 	}
 	if (std::fclose(f) != 0) {
 		std::perror("props: script");
@@ -206,10 +228,11 @@ std::vector<Run> run_builtins(const char *libdir, const std::vector<Case> &cases
 		runs.push_back(r);
 		at = stop + 1;
 	}
-	if (runs.size() != 2 * cases.size() && ++fails)
+	std::size_t calls = builtins_per_case * cases.size();
+	if (runs.size() != calls && ++fails)
 		std::printf("FAIL: the shell ran %zu calls of %zu, exit %d: %.500s\n",
-		    runs.size(), 2 * cases.size(), all.status, all.err.c_str());
-	runs.resize(2 * cases.size());
+		    runs.size(), calls, all.status, all.err.c_str());
+	runs.resize(calls);
 	if (!runs.empty())
 		runs[0].err = all.err;
 	return runs;
@@ -256,39 +279,54 @@ int main(int argc, char *argv[])
 		if (cases[i].third)
 			args.push_back("7");
 
+		// Each program's runs: the program's own, or its two builtins'.
+		std::vector<Run> mid, pad;
+		if (builtins) {
+			const Run *r = &results[builtins_per_case * i];
+			mid = { r[0], r[1] };
+			pad = { r[2], r[3] };
+		} else {
+			mid = { run(argv[1], args) };
+			pad = { run(argv[2], args) };
+		}
+
 		// midclip: exactly W bytes, the text's beginning and end around
 		// the marker, the beginning at most one byte longer than the end.
-		Run r = builtins ? results[2 * i] : run(argv[1], args);
-		if (w.value < 0) {
-			if (r.status != 1 || !r.out.empty() || !r.err.empty())
-				fail("midclip", seed, i, w, len, "too wide a width must fail silently");
-		} else {
+		for (const Run &r : mid) {
+			const char *prog = &r == &mid[0] ? "midclip" : "midclip_to";
+			if (w.value < 0) {
+				if (r.status != 1 || !r.out.empty() || !r.err.empty())
+					fail(prog, seed, i, w, len, "too wide a width must fail silently");
+				continue;
+			}
 			std::size_t W = w.value == 0 ? 76 : w.value < 5 ? 5 : w.value;
 			std::size_t keep = W - 3, head = (keep + 1) / 2, tail = keep - head;
 			if (r.status != 0 || !r.err.empty())
-				fail("midclip", seed, i, w, len, "bad status or stderr");
+				fail(prog, seed, i, w, len, "bad status or stderr");
 			else if (r.out.size() != W)
-				fail("midclip", seed, i, w, len, "output is not W bytes");
+				fail(prog, seed, i, w, len, "output is not W bytes");
 			else if (len <= W && r.out != t + std::string(W - len, ' '))
-				fail("midclip", seed, i, w, len, "short text not padded on the right");
+				fail(prog, seed, i, w, len, "short text not padded on the right");
 			else if (len > W && (r.out.compare(0, head, t, 0, head) != 0 ||
 			    r.out.compare(head, 3, "...") != 0 ||
 			    r.out.compare(head + 3, tail, t, len - tail, tail) != 0))
-				fail("midclip", seed, i, w, len, "long text not elided around the marker");
+				fail(prog, seed, i, w, len, "long text not elided around the marker");
 		}
 
 		// padfront: max(L, W) bytes, ending with the text, spaces before it.
-		r = builtins ? results[2 * i + 1] : run(argv[2], args);
-		if (w.value < 0) {
-			if (r.status != 1 || !r.out.empty() || !r.err.empty())
-				fail("padfront", seed, i, w, len, "too wide a width must fail silently");
-		} else {
+		for (const Run &r : pad) {
+			const char *prog = &r == &pad[0] ? "padfront" : "padfront_to";
+			if (w.value < 0) {
+				if (r.status != 1 || !r.out.empty() || !r.err.empty())
+					fail(prog, seed, i, w, len, "too wide a width must fail silently");
+				continue;
+			}
 			std::size_t W = w.value == 0 ? 3 : w.value;
 			std::size_t n = len > W ? len : W;
 			if (r.status != 0 || !r.err.empty())
-				fail("padfront", seed, i, w, len, "bad status or stderr");
+				fail(prog, seed, i, w, len, "bad status or stderr");
 			else if (r.out != std::string(n - len, ' ') + t)
-				fail("padfront", seed, i, w, len, "text not right-aligned");
+				fail(prog, seed, i, w, len, "text not right-aligned");
 		}
 		if (fails > 10)
 			break;

@@ -1,0 +1,52 @@
+# cmake -DSRC=... -DBIN=... -DCXX=... -P headers.cmake
+# Every file that the compiler read for an object of a bash builtin, as its
+# dependency file lists them, is the project's own or lies in a folder that
+# the compiler searches by default (the C library's and its own), and none
+# lies in a folder named bash: the builtins take nothing from bash's headers.
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND ${CXX} -xc++ -E -v /dev/null
+	OUTPUT_QUIET ERROR_VARIABLE verbose COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE ".*#include <...> search starts here:\n(.*)\nEnd of search list.*" "\\1"
+	dirs "${verbose}")
+string(REPLACE "\n" ";" dirs "${dirs}")
+set(allowed ${SRC})
+foreach(d IN LISTS dirs)
+	string(STRIP "${d}" d)
+	get_filename_component(d "${d}" REALPATH)
+	list(APPEND allowed ${d})
+endforeach()
+
+file(GLOB_RECURSE depfiles ${BIN}/*.o.d)
+list(FILTER depfiles INCLUDE REGEX "/CMakeFiles/[^/]*(_builtin|_portable|_builtin_common|_portable_common)\\.dir/")
+if(NOT depfiles)
+	message(FATAL_ERROR "no dependency files of the builtins' objects in ${BIN}: build first")
+endif()
+set(bad "")
+set(count 0)
+foreach(dep IN LISTS depfiles)
+	file(READ ${dep} text)
+	string(REGEX REPLACE "\\\\\n" " " text "${text}")
+	string(REGEX REPLACE "^[^:]*: *" "" text "${text}")
+	separate_arguments(files UNIX_COMMAND "${text}")
+	foreach(f IN LISTS files)
+		math(EXPR count "${count} + 1")
+		get_filename_component(real "${f}" REALPATH BASE_DIR ${BIN})
+		set(ok OFF)
+		foreach(d IN LISTS allowed)
+			string(FIND "${real}" "${d}/" at)
+			if(at EQUAL 0)
+				set(ok ON)
+			endif()
+		endforeach()
+		if(NOT ok OR real MATCHES "/bash/")
+			list(APPEND bad "${dep}: ${f}")
+		endif()
+	endforeach()
+endforeach()
+if(bad)
+	list(JOIN bad "\n  " bad)
+	message(FATAL_ERROR "A builtin's object read a file that is neither the project's nor the C library's or the compiler's, or one of bash's:\n  ${bad}")
+endif()
+list(LENGTH depfiles n)
+message("${n} objects of the builtins, ${count} files read: the project's, the C library's and the compiler's")
