@@ -20,6 +20,8 @@
 #   cmake -P cmake/cross.cmake foreign      architectures to add to dpkg:
 #                                           every other one, whose bash
 #                                           the builtins' tests load them into
+#   cmake -P cmake/cross.cmake column NAME  one column, a row a line, by its
+#                                           name in fitbytes_columns
 
 # Columns: Debian architecture; GNU triplet of the compiler;
 # CMAKE_SYSTEM_PROCESSOR; qemu-user emulator, ending in ? where it is used
@@ -30,6 +32,7 @@
 # -cpu names them (- for qemu's default); RPM architecture of the static
 # programs (- for none); Arch Linux architecture of them, on Arch Linux or
 # its ports for other machines (- for none).
+set(fitbytes_columns arch gnu processor qemu musl machine cpus rpm pkg)
 set(fitbytes_targets
 	"amd64   x86_64-linux-gnu      x86_64   qemu-x86_64? x86_64-linux-musl      X86-64    qemu64         x86_64  x86_64"
 	"i386    i686-linux-gnu        i686     qemu-i386?   i386-linux-musl        80386     pentium2       -       i686"
@@ -41,9 +44,24 @@ set(fitbytes_targets
 	"s390x   s390x-linux-gnu       s390x    qemu-s390x   s390x-linux-musl       S/390     -              s390x   -")
 
 if(CMAKE_SCRIPT_MODE_FILE)
+	math(EXPR last "${CMAKE_ARGC} - 1")
+	math(EXPR before "${CMAKE_ARGC} - 2")
+	if(CMAKE_ARGV${before} STREQUAL "column")
+		list(FIND fitbytes_columns "${CMAKE_ARGV${last}}" at)
+		if(at LESS 0)
+			message(FATAL_ERROR "no column \"${CMAKE_ARGV${last}}\": the columns are ${fitbytes_columns}")
+		endif()
+		set(out "")
+		foreach(line IN LISTS fitbytes_targets)
+			separate_arguments(f UNIX_COMMAND "${line}")
+			list(GET f ${at} value)
+			string(APPEND out "${value}\n")
+		endforeach()
+		execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
+		return()
+	endif()
 	set(what "")
 	set(from_source "")
-	math(EXPR last "${CMAKE_ARGC} - 1")
 	if(CMAKE_ARGV${last} MATCHES "^(packages|foreign)$")
 		set(what ${CMAKE_MATCH_1})
 	endif()

@@ -93,12 +93,18 @@ endforeach()
 	list(APPEND artefacts ${PROJECT_BINARY_DIR}/${tarball}.tar.gz)
 	list(APPEND depends tarball)
 
-	if(RPMBUILD AND NOT FITBYTES_RPM_ARCH STREQUAL "-")
+	# A build without a format's tool skips that format and says so;
+	# packaging/release refuses to.
+	if(NOT RPMBUILD AND NOT FITBYTES_RPM_ARCH STREQUAL "-")
+		message(STATUS "No RPMs: rpmbuild is missing (apt-get install rpm)")
+	elseif(RPMBUILD AND NOT FITBYTES_RPM_ARCH STREQUAL "-")
 		include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 		list(APPEND artefacts ${rpm_files})
 		list(APPEND depends rpm)
 	endif()
-	if(MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
+	if(NOT MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
+		message(STATUS "No Arch Linux package: makepkg is missing (apt-get install makepkg)")
+	elseif(MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
 		set(archpkg ${PROJECT_BINARY_DIR}/fitbytes-${PROJECT_VERSION}-1-${FITBYTES_ARCH_PKG}.pkg.tar.zst)
 		add_custom_target(archpkg
 			COMMAND ${CMAKE_COMMAND}

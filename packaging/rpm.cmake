@@ -26,7 +26,8 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS news)
 set(changelog "")
 foreach(line IN LISTS news)
 	if(line MATCHES "^fitbytes ([^ ]+) \\(([0-9-]+)\\)$")
-		execute_process(COMMAND date -u -d ${CMAKE_MATCH_2} "+%a %b %d %Y"
+		# Day and month names as rpm reads them, whatever the locale.
+		execute_process(COMMAND env LC_ALL=C date -u -d ${CMAKE_MATCH_2} "+%a %b %d %Y"
 			OUTPUT_VARIABLE day OUTPUT_STRIP_TRAILING_WHITESPACE
 			COMMAND_ERROR_IS_FATAL ANY)
 		string(APPEND changelog "\n* ${day} ${fitbytes_maintainer} - ${CMAKE_MATCH_1}-1\n")
@@ -73,6 +74,10 @@ set(CPACK_RPM_PACKAGE_PACKAGER ${fitbytes_maintainer})
 # builtins need the C library, as rpm finds.
 set(CPACK_RPM_PACKAGE_AUTOREQ no)
 set(CPACK_RPM_BASH_PACKAGE_AUTOREQ yes)
+# Every folder the packages own, /usr/lib/bash among them, which rpm sets on
+# a folder already there, gets the usual mode whatever the umask was.
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS
+	OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
