@@ -20,8 +20,14 @@
 #   cmake -P cmake/cross.cmake foreign      architectures to add to dpkg:
 #                                           every other one, whose bash
 #                                           the builtins' tests load them into
-#   cmake -P cmake/cross.cmake column NAME  one column, a row a line, by its
-#                                           name in fitbytes_columns
+#   cmake -P cmake/cross.cmake column NAME [ARCH]
+#                                           one column, a row a line, by its
+#                                           name in fitbytes_columns; or its
+#                                           value in the row of ARCH
+#   cmake -P cmake/cross.cmake artefacts VERSION
+#                                           the artefacts of release VERSION,
+#                                           a line each: kind, architecture,
+#                                           file name (cmake/artefacts.cmake)
 
 # Columns: Debian architecture; GNU triplet of the compiler;
 # CMAKE_SYSTEM_PROCESSOR; qemu-user emulator, ending in ? where it is used
@@ -44,25 +50,77 @@ set(fitbytes_targets
 	"s390x   s390x-linux-gnu       s390x    qemu-s390x   s390x-linux-musl       S/390     -              s390x   -")
 
 if(CMAKE_SCRIPT_MODE_FILE)
+	cmake_policy(VERSION 3.25)
+	# The words after the script's name.
+	set(words "")
+	set(seen OFF)
 	math(EXPR last "${CMAKE_ARGC} - 1")
-	math(EXPR before "${CMAKE_ARGC} - 2")
-	if(CMAKE_ARGV${before} STREQUAL "column")
-		list(FIND fitbytes_columns "${CMAKE_ARGV${last}}" at)
-		if(at LESS 0)
-			message(FATAL_ERROR "no column \"${CMAKE_ARGV${last}}\": the columns are ${fitbytes_columns}")
+	foreach(i RANGE ${last})
+		if(seen)
+			list(APPEND words "${CMAKE_ARGV${i}}")
+		elseif(CMAKE_ARGV${i} MATCHES "cross\\.cmake$")
+			set(seen ON)
 		endif()
-		set(out "")
+	endforeach()
+	list(LENGTH words nwords)
+	set(out "")
+	if(nwords GREATER 1 AND words MATCHES "^column;")
+		list(GET words 1 name)
+		list(FIND fitbytes_columns "${name}" at)
+		if(at LESS 0)
+			message(FATAL_ERROR "no column \"${name}\": the columns are ${fitbytes_columns}")
+		endif()
+		set(only "")
+		if(nwords GREATER 2)
+			list(GET words 2 only)
+		endif()
 		foreach(line IN LISTS fitbytes_targets)
 			separate_arguments(f UNIX_COMMAND "${line}")
+			list(GET f 0 arch)
 			list(GET f ${at} value)
-			string(APPEND out "${value}\n")
+			if(only STREQUAL "" OR only STREQUAL arch)
+				string(APPEND out "${value}\n")
+			endif()
+		endforeach()
+		if(out STREQUAL "")
+			message(FATAL_ERROR "no row of the architecture \"${only}\"")
+		endif()
+		execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
+		return()
+	endif()
+	if(nwords EQUAL 2 AND words MATCHES "^artefacts;")
+		include(${CMAKE_CURRENT_LIST_DIR}/artefacts.cmake)
+		list(GET words 1 version)
+		fitbytes_artefact(name source ${version} "")
+		string(APPEND out "source - ${name}\n")
+		foreach(line IN LISTS fitbytes_targets)
+			separate_arguments(f UNIX_COMMAND "${line}")
+			list(GET f 0 arch)
+			list(GET f 4 musl)
+			list(GET f 7 rpm)
+			list(GET f 8 pkg)
+			string(REGEX REPLACE "[*]$" "" musl "${musl}")
+			fitbytes_artefact(name deb ${version} ${arch})
+			string(APPEND out "deb ${arch} ${name}\n")
+			foreach(kind tarball rpm rpm-bash arch)
+				set(target ${musl})
+				if(kind MATCHES "^rpm")
+					set(target ${rpm})
+				elseif(kind STREQUAL "arch")
+					set(target ${pkg})
+				endif()
+				if(NOT target STREQUAL "-")
+					fitbytes_artefact(name ${kind} ${version} ${target})
+					string(APPEND out "${kind} ${arch} ${name}\n")
+				endif()
+			endforeach()
 		endforeach()
 		execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
 		return()
 	endif()
 	set(what "")
 	set(from_source "")
-	if(CMAKE_ARGV${last} MATCHES "^(packages|foreign)$")
+	if(words MATCHES "^(packages|foreign)$")
 		set(what ${CMAKE_MATCH_1})
 	endif()
 	execute_process(COMMAND dpkg --print-architecture

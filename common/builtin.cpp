@@ -49,6 +49,10 @@ static bool shell_signalled()
 	return false;
 }
 
+// malloc through a pointer the compiler cannot see through: a block that is
+// only allocated and freed is otherwise taken away, and its test with it.
+static void *(*volatile probe_malloc)(size_t) = malloc;
+
 // Whether the shell's copy of a value of n bytes will fit. A failure there
 // would end the shell, where this ends one call with status 1.
 static bool room_for_copy(size_t n)
@@ -57,7 +61,7 @@ static bool room_for_copy(size_t n)
 		return false;
 	if (n < large_value)
 		return true;
-	void *block = malloc(n + copy_slack);
+	void *block = probe_malloc(n + copy_slack);
 	free(block);
 	return block != nullptr;
 }
