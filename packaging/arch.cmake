@@ -69,5 +69,6 @@ execute_process(COMMAND ${as} ${CMAKE_COMMAND} -E env HOME=${work} SOURCE_DATE_E
 if(NOT status EQUAL 0)
 	message(FATAL_ERROR "makepkg failed (${status})")
 endif()
-file(COPY_FILE ${work}/out/fitbytes-${VERSION}-1-${ARCH}.pkg.tar.zst ${OUT})
+get_filename_component(name ${OUT} NAME)
+file(COPY_FILE ${work}/out/${name} ${OUT})
 file(REMOVE_RECURSE ${work})

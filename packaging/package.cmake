@@ -27,6 +27,8 @@ foreach(line IN LISTS named)
 	endforeach()
 endforeach()
 
+include(${PROJECT_SOURCE_DIR}/cmake/artefacts.cmake)
+
 set(fitbytes_maintainer "fitbytes maintainers <maintainers@users.noreply.c-seed-60357dd0.example>")
 
 find_program(DPKG dpkg)
@@ -80,7 +82,8 @@ endforeach()
 		COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/CMakeFiles/builtins-check.cmake
 		VERBATIM)
 
-	set(tarball fitbytes-${PROJECT_VERSION}-${FITBYTES_MUSL_TRIPLET})
+	fitbytes_artefact(tarball tarball ${PROJECT_VERSION} ${FITBYTES_MUSL_TRIPLET})
+	string(REGEX REPLACE "\\.tar\\.gz$" "" tarball ${tarball})
 	add_custom_target(tarball
 		COMMAND ${CMAKE_COMMAND}
 			-DSRC=${PROJECT_SOURCE_DIR} -DBIN=${PROJECT_BINARY_DIR}
@@ -105,7 +108,8 @@ endforeach()
 	if(NOT MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
 		message(STATUS "No Arch Linux package: makepkg is missing (apt-get install makepkg)")
 	elseif(MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
-		set(archpkg ${PROJECT_BINARY_DIR}/fitbytes-${PROJECT_VERSION}-1-${FITBYTES_ARCH_PKG}.pkg.tar.zst)
+		fitbytes_artefact(archpkg arch ${PROJECT_VERSION} ${FITBYTES_ARCH_PKG})
+		set(archpkg ${PROJECT_BINARY_DIR}/${archpkg})
 		add_custom_target(archpkg
 			COMMAND ${CMAKE_COMMAND}
 				-DSRC=${PROJECT_SOURCE_DIR} -DBIN=${PROJECT_BINARY_DIR}
@@ -121,7 +125,8 @@ endforeach()
 		list(APPEND depends archpkg)
 	endif()
 elseif(DPKG_DEB AND FITBYTES_ARCH)
-	set(deb ${PROJECT_BINARY_DIR}/fitbytes_${PROJECT_VERSION}_${FITBYTES_ARCH}.deb)
+	fitbytes_artefact(deb deb ${PROJECT_VERSION} ${FITBYTES_ARCH})
+	set(deb ${PROJECT_BINARY_DIR}/${deb})
 	add_custom_target(deb
 		COMMAND ${CMAKE_COMMAND}
 			-DSRC=${PROJECT_SOURCE_DIR} -DBIN=${PROJECT_BINARY_DIR}
@@ -151,7 +156,8 @@ endif()
 # The source release is the committed tree, under one top folder, with the
 # time stamps of its commit: the same commit gives the same bytes anywhere.
 if(GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-	set(source ${PROJECT_BINARY_DIR}/fitbytes-${PROJECT_VERSION}.tar.gz)
+	fitbytes_artefact(source source ${PROJECT_VERSION} "")
+	set(source ${PROJECT_BINARY_DIR}/${source})
 	add_custom_target(source
 		COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR}
 			-c "tar.tar.gz.command=${GZIP_EXECUTABLE} -9n"

@@ -105,9 +105,10 @@ set(CPACK_VERBATIM_VARIABLES ON)
 # targets: the RPM is this build's one CPack artefact.
 set(CPACK_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackRPM.cmake)
 set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CMakeFiles/CPackSourceUnused.cmake)
-set(rpm_files
-	${PROJECT_BINARY_DIR}/fitbytes-${PROJECT_VERSION}-1.${FITBYTES_RPM_ARCH}.rpm
-	${PROJECT_BINARY_DIR}/fitbytes-bash-${PROJECT_VERSION}-1.${FITBYTES_RPM_ARCH}.rpm)
+# The names that rpmbuild gives them, which cmake/artefacts.cmake derives.
+fitbytes_artefact(rpm_main rpm ${PROJECT_VERSION} ${FITBYTES_RPM_ARCH})
+fitbytes_artefact(rpm_bash rpm-bash ${PROJECT_VERSION} ${FITBYTES_RPM_ARCH})
+set(rpm_files ${PROJECT_BINARY_DIR}/${rpm_main} ${PROJECT_BINARY_DIR}/${rpm_bash})
 include(CPack)
 
 add_custom_target(rpm

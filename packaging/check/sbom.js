@@ -6,7 +6,7 @@ const fs = require('fs'), path = require('path'), crypto = require('crypto');
 const { Validation } = require('@cyclonedx/cyclonedx-library');
 
 const [sbom, dir] = process.argv.slice(2);
-const fail = (what) => { console.error(`FAIL: ${sbom}: ${what}`); process.exit(1); };
+const fail = (what) => { console.error(`FAIL: sbom: ${sbom}: ${what}`); process.exit(1); };
 const text = fs.readFileSync(sbom, 'utf8');
 const bom = JSON.parse(text);
 new Validation.JsonStrictValidator(bom.specVersion).validate(text).then(errors => {
