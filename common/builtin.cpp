@@ -7,7 +7,6 @@
 // defined.
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "bashabi.h"
 #include "cli.h"
@@ -22,10 +21,10 @@ int tool_main(int argc, char *argv[]);
 #define NAME_TO NAME "_to"
 
 // The longest value the shell is given: 2^30 - 65 bytes. bash keeps some
-// lengths in an int. bash 5.1 grows the buffer of an expansion by doubling
+// lengths in an int: bash 5.1 grows the buffer of an expansion by doubling
 // it in one, so expanding a longer value in double quotes ("$v") ends the
 // shell; 5.2 and 5.3 go up to INT_MAX bytes. Every bash gets the same limit.
-constexpr size_t value_max = 1073741759;
+constexpr size_t value_max = (size_t{1} << 30) - 65;
 // Before a large value is bound, a block this much bigger than it must be
 // had: the shell's copy of it takes one of the value's size from an
 // allocator that ends the shell when it fails.
@@ -66,7 +65,7 @@ static bool room_for_copy(size_t n)
 	return block != nullptr;
 }
 
-// bind the result to the variable, the shell's messages and all, as
+// Bind the result to the variable, the shell's messages and all, as
 // printf -v does.
 static bool assign(const char *buf, size_t n)
 {
