@@ -7,7 +7,8 @@
 # that waits for its reader, while a child that exits does not.
 #
 # usage: BASH... builtins.sh LIBDIR CALLS BASH...
-# LIBDIR holds the builtins; CALLS is how many calls the memory check makes;
+# LIBDIR holds the builtins; CALLS is how many printing calls, and as many
+# assigning ones, the memory check makes;
 # BASH... is the command that starts this shell again.
 # $FITBYTES_SINK is the harness that makes a non-blocking pipe (sink.cpp).
 set -u
@@ -122,7 +123,7 @@ expect "a late reader, a child exiting, flags kept" "${#out} ${out:0:1} ${out:20
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$BASHPID/status"; }
 loop() {
 	local i v
-	for ((i = 0; i < $1; i += 8)); do
+	for ((i = 0; i < $1; i += 4)); do
 		midclip abcdefghijklmnopqrstuvwxyz 10
 		padfront 42 >&-
 		midclip x 4294967295
@@ -139,7 +140,7 @@ loop "$calls"
 after=$(rss)
 cases=$((cases + 1))
 [ $((after - before)) -le 256 ] ||
-	fail "memory: $calls calls grew the shell from $before KiB to $after KiB"
+	fail "memory: $calls calls of each kind grew the shell from $before KiB to $after KiB"
 
 # A signal while a builtin waits for a reader that does not read: a trapped
 # SIGINT ends the call with status 1, runs the trap and the script goes on;
