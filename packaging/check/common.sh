@@ -20,13 +20,9 @@ fail() {
 	echo "FAIL: $check: $*" >&2
 	exit 1
 }
+# skip REASON: exit 77, as the tests do (tests/skip.sh).
 skip() {
-	if [ -n "${FITBYTES_RUN_ALL:-}" ]; then
-		echo "FAIL: $check cannot run, though FITBYTES_RUN_ALL is set: $*" >&2
-		exit 1
-	fi
-	echo "skipped: $check: $*"
-	exit 77
+	exec "$top/tests/skip.sh" missing "$check: $*"
 }
 # need TOOL PACKAGE: skip without TOOL, naming the package that has it.
 need() {
