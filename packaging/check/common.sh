@@ -44,10 +44,15 @@ if [ $# -lt 1 ] || [ ! -d "$1" ]; then
 fi
 dir=$(cd "$1" && pwd)
 shift
-debs=("$dir"/fitbytes_*_*.deb)
-[ -f "${debs[0]}" ] || fail "$dir: no fitbytes_VERSION_ARCH.deb to read the version from"
-version=${debs[0]##*/fitbytes_}
-version=${version%_*}
+# A release folder holds its packages; a repository folder, in its pool.
+version=
+for deb in "$dir"/fitbytes_*_*.deb "$dir"/pool/main/f/fitbytes/fitbytes_*_*.deb; do
+	[ -f "$deb" ] || continue
+	version=${deb##*/fitbytes_}
+	version=${version%_*}
+	break
+done
+[ -n "$version" ] || fail "$dir: no fitbytes_VERSION_ARCH.deb to read the version from"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -103,6 +108,15 @@ smoke() {
 	same "$4: $3/midclip abcdefghijklmnopqrstuvwxyz 10" "$out" "abcd...xyz"
 	out=$(run_in "$1" "$2" "$3/padfront" 42 5)
 	same "$4: $3/padfront 42 5" "$out" "   42"
+}
+
+# loads ROOT WHAT: the builtins installed in ROOT/usr/lib/bash load by
+# name, print and assign.
+loads() {
+	local out
+	out=$(BASH_LOADABLES_PATH=$1/usr/lib/bash bash -c 'enable midclip padfront midclip_to padfront_to &&
+		midclip abcdefghijklmnopqrstuvwxyz 10 && padfront 42 5 && midclip_to v abcdefgh 5 && echo "$v"')
+	same "$2: its builtins, loaded by name" "$out" "abcd...xyz   42a...h"
 }
 
 # made FOLDER COMMAND...: FOLDER in the cache, made by COMMAND (which takes

@@ -1,0 +1,148 @@
+# What the repository checks share; each sources it after common.sh. Not a
+# check itself, so not executable.
+#
+# A repository check takes REPO, the repo/ folder of a release made with
+# --sign and --url, KEYRING, the key that must sign it, and PREVIOUS, the
+# repo/ of an earlier release signed by the same key (packaging/previous).
+# It serves each on 127.0.0.1 in turn, as the URL of REPO's files for
+# users, and tries one package manager as a user's machine would, in a
+# scratch root and configuration of its own, with every signature check
+# on: it must install and upgrade, and must refuse a tampered repository.
+#
+# The check defines, before it calls try_repository:
+#   client          the package manager's name, for messages
+#   fresh           make $root afresh: an empty machine set up with the
+#                   user's files of REPO, naming $url
+#   install         fetch the indexes and install fitbytes (status as the
+#                   package manager gives it)
+#   upgrade         fetch the indexes again and upgrade
+#   installed       the version of fitbytes installed in $root, if any
+#   index, signatures, package
+#                   the files of REPO (relative) to change: an index that
+#                   the signed index covers, the signatures of the signed
+#                   index, and the host's package
+#   resign          sign the signed index of $www with another key
+#                   (sign_other)
+
+need python3 python3
+need gpg gpg
+[ $# = 2 ] || { echo "usage: $0 REPO KEYRING PREVIOUS" >&2; exit 2; }
+keyring=$1
+previous=$(cd "$2" && pwd)
+for f in fitbytes-archive-keyring.asc fitbytes.sources fitbytes.repo fitbytes.pacman.conf; do
+	[ -f "$dir/$f" ] || fail "$dir/$f is missing: a release made with --sign and --url has it"
+done
+prev=
+for deb in "$previous"/pool/main/f/fitbytes/fitbytes_*_*.deb; do
+	prev=${deb##*/fitbytes_}
+	prev=${prev%_*}
+done
+[ -f "$deb" ] || fail "$previous: no fitbytes_VERSION_ARCH.deb in its pool"
+[ "$prev" != "$version" ] || fail "$previous: the previous release has this one's version, $version"
+
+# The check's own keys, among them the other key that signs a forgery.
+export GNUPGHOME=$tmp/gnupg
+mkdir -m 700 "$GNUPGHOME"
+fingerprints() {
+	gpg --batch --quiet --with-colons --show-keys "$1" 2>/dev/null | awk -F: '$1 == "fpr" { print $10 }'
+}
+same "$dir/fitbytes-archive-keyring.asc: its keys" \
+	"$(fingerprints "$dir/fitbytes-archive-keyring.asc")" "$(fingerprints "$keyring")"
+gpg --batch --quiet --passphrase '' --quick-gen-key 'someone else <else@fitbytes.invalid>' ed25519 sign 1d 2>/dev/null ||
+	fail "gpg cannot make a key in $GNUPGHOME"
+sign_other() {
+	gpg --batch --yes --quiet "$@"
+}
+
+# The server: the folder $www over HTTP at $url. publish copies a
+# repository there, its files a second newer than the last copy's, as an
+# upload would make them, so that a client that asks whether an index
+# changed since it last fetched it hears that it did.
+www=$tmp/www
+mkdir "$www"
+python3 -c '
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+print(server.server_port, flush=True)
+server.serve_forever()
+' "$www" >"$tmp/port" &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 50); do
+	[ -s "$tmp/port" ] && break
+	sleep 0.1
+done
+[ -s "$tmp/port" ] || fail "could not serve $www on 127.0.0.1"
+url=http://127.0.0.1:$(cat "$tmp/port")
+stamp=$(date +%s)
+publish() {
+	rm -rf "$www"
+	cp -R "$1" "$www"
+	stamp=$((stamp + 1))
+	find "$www" -exec touch -h -d "@$stamp" {} +
+}
+# user FILE: the user's file FILE of REPO, naming $url.
+user() {
+	local published
+	published=$(sed -n 's|^URIs: ||p' "$dir/fitbytes.sources")
+	sed "s|$published|$url|g" "$dir/$1"
+}
+# flip FILE: FILE with one bit of its middle byte changed.
+flip() {
+	local at byte
+	at=$(($(stat -c %s "$1") / 2))
+	byte=$(od -An -tu1 -j "$at" -N 1 "$1" | tr -d ' ')
+	printf "\\$(printf %o $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
+# attempt COMMAND...: COMMAND, its output kept in $tmp/log.
+attempt() {
+	"$@" >"$tmp/log" 2>&1
+}
+failed() {
+	cat "$tmp/log" >&2
+	fail "$*"
+}
+
+try_repository() {
+	publish "$dir"
+	fresh
+	attempt install || failed "$client cannot install fitbytes $version from $dir: its output is above"
+	same "$dir: $client's fitbytes" "$(installed)" "$version"
+	smoke / - "$root/usr/bin" "$dir, by $client"
+	[ ! -e "$root/usr/lib/bash/midclip" ] || loads "$root" "$dir, by $client"
+	echo "$check: $client installs fitbytes $version from $dir with every signature checked"
+
+	local tamper
+	for tamper in "an index changed by one bit ($index)" "no signature (${signatures[*]})" \
+		"indexes signed by another key" "a package changed by one bit ($package)"; do
+		publish "$dir"
+		case $tamper in
+		an\ index*) flip "$www/$index" ;;
+		no\ signature*) (cd "$www" && rm "${signatures[@]}") ;;
+		indexes*) resign ;;
+		a\ package*) flip "$www/$package" ;;
+		esac
+		fresh
+		if attempt install; then
+			failed "$client installs from $dir with $tamper: its output is above"
+		fi
+		same "$dir with $tamper: $client's fitbytes" "$(installed)" ""
+		[ -z "${FITBYTES_CHECK_SHOW:-}" ] || sed 's/^/    /' "$tmp/log"
+		echo "$check: $client refuses $dir with $tamper"
+	done
+
+	# The key stays published beside each release's repository.
+	publish "$previous"
+	cp "$dir/fitbytes-archive-keyring.asc" "$www/"
+	fresh
+	attempt install || failed "$client cannot install fitbytes $prev from $previous: its output is above"
+	same "$previous: $client's fitbytes" "$(installed)" "$prev"
+	publish "$dir"
+	attempt upgrade || failed "$client cannot upgrade to $dir: its output is above"
+	same "$dir: $client's fitbytes after the upgrade" "$(installed)" "$version"
+	smoke / - "$root/usr/bin" "$dir, upgraded by $client"
+	echo "$check: $client upgrades fitbytes $prev to $version"
+}
