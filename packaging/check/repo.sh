@@ -8,6 +8,8 @@
 # users, and tries one package manager as a user's machine would, in a
 # scratch root and configuration of its own, with every signature check
 # on: it must install and upgrade, and must refuse a tampered repository.
+# With FITBYTES_CHECK_SHOW set, it prints what the package manager said
+# for each refusal.
 #
 # The check defines, before it calls try_repository:
 #   client          the package manager's name, for messages
