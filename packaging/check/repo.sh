@@ -108,6 +108,22 @@ failed() {
 	fail "$*"
 }
 
+# rpm_repository: index, signatures, package, resign and installed for the
+# RPM repository of the host's architecture, which dnf and zypper share.
+rpm_repository() {
+	basearch=$(column rpm "$host")
+	[ "$basearch" != - ] || skip "the table of targets has no RPMs for $host"
+	index=$(cd "$dir" && echo rpm/"$basearch"/repodata/*-primary.xml.gz)
+	signatures=(rpm/"$basearch"/repodata/repomd.xml.asc)
+	package=rpm/$basearch/fitbytes-$version-1.$basearch.rpm
+	resign() {
+		sign_other --armor --detach-sign --output "$www/${signatures[0]}" "$www/rpm/$basearch/repodata/repomd.xml"
+	}
+	installed() {
+		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null || rpm --root "$root" -q --qf '%{VERSION}' fitbytes
+	}
+}
+
 try_repository() {
 	publish "$dir"
 	fresh
