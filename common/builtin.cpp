@@ -7,6 +7,7 @@
 // defined.
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "bashabi.h"
 #include "cli.h"
@@ -26,14 +27,30 @@ int tool_main(int argc, char *argv[]);
 // shell; 5.2 and 5.3 go up to INT_MAX bytes. Every bash gets the same limit.
 constexpr size_t value_max = (size_t{1} << 30) - 65;
 // Before a large value is bound, a block this much bigger than it must be
-// had: the shell's copy of it takes one of the value's size from an
-// allocator that ends the shell when it fails.
+// had for each copy that the shell makes of it at once: it takes them from
+// an allocator that ends the shell when it fails.
 constexpr size_t large_value = 64 * 1024;
 constexpr size_t copy_slack = 64 * 1024;
+constexpr int most_copies = 4;
 
-// The variable that an assigning call binds its result to; none while the
-// builtin prints.
-static char *assign_to;
+// Where an assigning call binds its result: the variable, and the flags
+// that printf -v binds it with.
+struct target {
+	char *name;
+	int flags;
+};
+
+// The running call's target; null while a builtin prints. Each call saves
+// it on the shell's unwind-protect list before setting its own, and the
+// list puts it back both when the call returns and when bash leaves the
+// call by a long jump (an arithmetic error while binding, an interrupt):
+// no call ever sees another's, whose words may be gone.
+static const target *current;
+
+size_t out_max()
+{
+	return current != nullptr ? value_max : width_max;
+}
 
 // A signal that the shell acts on has come: Ctrl-C, a terminating signal,
 // a trapped one. The shell deals with it once the builtin returns. A child
@@ -48,31 +65,68 @@ static bool shell_signalled()
 	return false;
 }
 
-// malloc through a pointer the compiler cannot see through: a block that is
-// only allocated and freed is otherwise taken away, and its test with it.
+// How many copies of the value bash holds at once while binding it to
+// NAME: one for a plain variable; one more for an array element, which
+// the array copies again; three for a declare -u, -l or -c variable, whose
+// case change takes a block of twice the value's size besides a copy; and
+// three for a declare -i one, whose evaluation copies the expression and
+// each of its words. A name reference may lead to any of these.
+static int copies_of(char *name)
+{
+	char *subscript = strchr(name, '[');
+	// The array's own name ends at its subscript, for as long as the lookup
+	// takes.
+	if (subscript != nullptr)
+		*subscript = '\0';
+	struct variable *v = find_variable_noref(name);
+	if (subscript != nullptr)
+		*subscript = '[';
+
+	int attributes = v != nullptr ? v->attributes : 0;
+	if ((attributes & att_nameref) != 0)
+		return most_copies;
+	int copies = 1;
+	if ((attributes & (att_uppercase | att_lowercase | att_capcase | att_integer)) != 0)
+		copies = 3;
+	if (subscript != nullptr || (attributes & (att_array | att_assoc)) != 0)
+		copies++;
+	return copies;
+}
+
+// malloc through a pointer the compiler cannot see through: blocks that
+// are only allocated and freed are otherwise taken away, and their test
+// with them.
 static void *(*volatile probe_malloc)(size_t) = malloc;
 
-// Whether the shell's copy of a value of n bytes will fit. A failure there
-// would end the shell, where this ends one call with status 1.
-static bool room_for_copy(size_t n)
+// Whether the shell's copies of a value of n bytes will fit. A failure
+// there would end the shell, where this ends one call with status 1.
+static bool room_for_copies(size_t n, int copies)
 {
 	if (n > value_max)
 		return false;
 	if (n < large_value)
 		return true;
-	void *block = probe_malloc(n + copy_slack);
-	free(block);
-	return block != nullptr;
+	void *block[most_copies] = {};
+	bool ok = true;
+	for (int i = 0; i < copies && ok; i++)
+		ok = (block[i] = probe_malloc(n + copy_slack)) != nullptr;
+	for (void *b : block)
+		free(b);
+	return ok;
 }
 
-// Bind the result to the variable, the shell's messages and all, as
-// printf -v does.
+// Bind the result to the target, the shell's messages and all, as
+// printf -v does. Should the shell leave by a long jump while it binds,
+// it frees the buffer that the run would have freed.
 static bool assign(const char *buf, size_t n)
 {
-	if (!room_for_copy(n))
+	if (!room_for_copies(n, copies_of(current->name)))
 		return false;
-	struct variable *v = builtin_bind_variable(assign_to, const_cast<char *>(buf), 0);
-	stupidly_hack_special_variables(assign_to);
+	char *value = const_cast<char *>(buf);
+	add_unwind_protect(free, value);
+	struct variable *v = builtin_bind_variable(current->name, value, current->flags);
+	remove_unwind_protect();
+	stupidly_hack_special_variables(current->name);
 	return v != nullptr && (v->attributes & (att_readonly | att_noassign)) == 0;
 }
 
@@ -81,7 +135,7 @@ static bool assign(const char *buf, size_t n)
 // and printf's output.
 bool out_write(const char *buf, size_t n)
 {
-	if (assign_to != nullptr)
+	if (current != nullptr)
 		return assign(buf, n);
 	return out_all(buf, n, shell_signalled);
 }
@@ -91,8 +145,9 @@ static char name_to[] = NAME_TO;
 
 // Every word is handed on as the program would see it, --help and -- among
 // them: no option parsing. The programs read no argument after the width,
-// so two words are all that is passed.
-static int run(word_list *words)
+// so two words are all that is passed. TO is where the result goes; null
+// prints it.
+static int run(word_list *words, const target *to)
 {
 	constexpr int most = 3;
 	char *argv[most + 1] = { name, nullptr, nullptr, nullptr };
@@ -100,26 +155,52 @@ static int run(word_list *words)
 
 	for (; words != nullptr && argc < most; words = words->next)
 		argv[argc++] = words->word->word;
-	return tool_main(argc, argv) == 0 ? EXECUTION_SUCCESS : EXECUTION_FAILURE;
+
+	begin_unwind_frame(name);
+	unwind_protect_mem(reinterpret_cast<char *>(&current), sizeof current);
+	current = to;
+	int status = tool_main(argc, argv);
+	run_unwind_frame(name);
+	return status == 0 ? EXECUTION_SUCCESS : EXECUTION_FAILURE;
 }
 
-// NAME_to VAR [text [width]]: VAR is checked as printf -v checks it, so a
-// mistake in the call gets the shell's own message and status.
+static int run_print(word_list *words)
+{
+	return run(words, nullptr);
+}
+
+// Whether subscripts are expanded once only, by whichever variable the
+// running bash's shell option sets.
+static bool expand_once()
+{
+	int *option = &assoc_expand_once != nullptr ? &assoc_expand_once : &array_expand_once;
+	return option != nullptr && *option != 0;
+}
+
+// NAME_to VAR [text [width]]: VAR is checked as printf -v checks it, under
+// the same shell option, so a mistake in the call gets the shell's own
+// message and status.
 static int run_to(word_list *words)
 {
 	if (words == nullptr) {
 		builtin_usage();
 		return EX_USAGE;
 	}
-	char *var = words->word->word;
-	if (!legal_identifier(var) && !valid_array_reference(var, 0)) {
-		sh_invalidid(var);
+	target to = { words->word->word, 0 };
+	int check = 0;
+	if (expand_once()) {
+		check = VA_NOEXPAND;
+		to.flags = ASS_NOEXPAND;
+		if ((words->word->flags & W_ARRAYREF) != 0) {
+			check |= VA_ONEWORD;
+			to.flags |= ASS_ONEWORD;
+		}
+	}
+	if (!legal_identifier(to.name) && !valid_array_reference(to.name, check)) {
+		sh_invalidid(to.name);
 		return EX_USAGE;
 	}
-	assign_to = var;
-	int status = run(words->next);
-	assign_to = nullptr;
-	return status;
+	return run(words->next, &to);
 }
 
 static char summary[] = BUILTIN_SUMMARY ".";
@@ -134,9 +215,9 @@ static char *doc_to[] = { summary_to, blank, doc_var_1, doc_var_2, doc_var_3, nu
 
 extern "C" {
 __attribute__((visibility("default"))) struct builtin JOIN(BUILTIN_ID, _struct) = {
-	name, run, BUILTIN_ENABLED, doc, NAME " [text [width]]", nullptr,
+	name, run_print, BUILTIN_ENABLED, doc, NAME " [text [width]]", nullptr,
 };
 __attribute__((visibility("default"))) struct builtin JOIN(BUILTIN_ID, _to_struct) = {
-	name_to, run_to, BUILTIN_ENABLED, doc_to, NAME_TO " var [text [width]]", nullptr,
+	name_to, run_to, BUILTIN_ENABLED | ARRAYREF_BUILTIN, doc_to, NAME_TO " var [text [width]]", nullptr,
 };
 }

@@ -19,7 +19,7 @@ bool width_parse(const char *arg, uint32_t fallback, uint32_t least,
 		*width = fallback;
 		return true;
 	}
-	if (v > static_cast<long long>(width_max))
+	if (static_cast<unsigned long long>(v) > out_max())
 		return false;
 	*width = v < least ? least : static_cast<uint32_t>(v);
 	return true;

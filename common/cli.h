@@ -12,10 +12,15 @@ constexpr uint32_t width_max = UINT32_MAX - 1;
 static_assert(size_t{width_max} < SIZE_MAX,
     "a buffer of width_max + 1 bytes must have a size_t size");
 
+// The longest result that the run can deliver: width_max, or less for a
+// shell builtin that binds it to a variable.
+size_t out_max();
+
 // Read a width the way strtol does in base 10, but on the full 64-bit value
 // so that nothing wraps before it is judged. No digits, zero or a negative
 // value give fallback; a value below least is raised to least. Returns false
-// when the value is above width_max and cannot be used.
+// when the value is above out_max() and cannot be used: every result is at
+// least as long as its width.
 bool width_parse(const char *arg, uint32_t fallback, uint32_t least,
     uint32_t *width);
 

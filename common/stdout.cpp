@@ -3,6 +3,11 @@
 
 #include "cli.h"
 
+size_t out_max()
+{
+	return width_max;
+}
+
 bool out_write(const char *buf, size_t n)
 {
 	bool ok = out_all(buf, n, nullptr);

@@ -86,11 +86,74 @@ expect "arrays and a name reference" "$(declare -p arr target | tr '\n' ' ')${#m
 expect "a local" "$got" " 1"
 expect "no other variable" "$(diff <(echo "$before") <(echo "$after"))" ""
 readonly fixed=1
+got=
 for call in 'midclip_to' 'midclip_to 1x' "midclip_to 'arr['" 'padfront_to fixed 5' "padfront_to 'arr[-9]' 5"; do
 	eval "$call" 2>/dev/null
 	got+=" $?"
 done
-expect "mistakes in the call" "$got" " 1 2 2 2 1 1"
+expect "mistakes in the call" "$got" " 2 2 2 1 1"
+
+# The subscripts that printf -v takes, with the shell option that expands
+# them once (5.3's array_expand_once, earlier assoc_expand_once) and
+# without: the same element set, or the same refusal. bash 5.1's printf -v
+# cuts a key at its first ] under the option; the builtins refuse such a
+# name instead.
+once=assoc_expand_once
+((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] < 503)) || once=array_expand_once
+got=
+for opt in -u -s; do
+	shopt "$opt" "$once"
+	for key in '"' "'" '\' '[' '$x' 'a b' '@' '$(echo hi)' '1+1' '' 'x]y' 'x[1]'; do
+		for kind in A a; do
+			unset p q
+			declare -$kind p q
+			want=$(printf -v "p[$key]" %s abcde 2>&1; echo " $?"; declare -p p)
+			if [[ $opt$BASH_VERSION$key == -s5.1*]* ]]; then
+				want=" 2
+declare -$kind p"
+			fi
+			out=$(midclip_to "q[$key]" abcde 5 2>&1; echo " $?"; declare -p q)
+			out=$(sed 's/^.*line [0-9]*: //; s/^midclip_to: //; s/q/p/g' <<<"$out")
+			want=$(sed 's/^.*line [0-9]*: //; s/^printf: //' <<<"$want")
+			[ "$out" = "$want" ] || got+=" [$opt $kind $key: $out, not $want]"
+		done
+	done
+done
+shopt -u "$once"
+expect "subscripts as printf -v takes them" "$got" ""
+
+# A value too big for the shell's copies of it, for each kind of variable:
+# the call fails, the variable stays as it was and the shell goes on, where
+# the shell's allocator would end the shell. The limit leaves room for the
+# builtin's own buffer and 1 MiB less than the copies that bash makes.
+# Under an emulator, the limit would count the emulator's memory instead.
+if [[ ${shell[0]##*/} != qemu-* ]]; then
+	n=$((8 << 20))
+	got=
+	for kind in "v 1" "a[1] 2" "m[k] 2" "r 1" "i 1" "u 3" "l 3"; do
+		read -r var copies <<<"$kind"
+		got+=$(
+			v=keep t=keep
+			declare -a a=(x keep)
+			declare -A m=([k]=keep)
+			declare -n r=t
+			declare -i i=7
+			declare -u u=KEEP
+			declare -l l=keep
+			while read -r k size unit; do
+				[ "$k" = VmSize: ] && break
+			done <"/proc/$BASHPID/status"
+			ulimit -v $((size + n / 1024 * (1 + copies) - 1024))
+			midclip_to "$var" x $n 2>/dev/null
+			echo " $? $v ${a[1]} ${m[k]} $t $i $u $l"
+		)
+	done
+	w=" 1 keep keep keep keep 7 KEEP keep"
+	expect "under a memory limit" "$got" "$w$w$w$w$w$w$w"
+fi
+
+# Each way that bash leaves a builtin by a long jump.
+"${shell[@]}" "$(dirname "$0")/unwind.sh" "$lib" "${shell[@]}" || fail "unwinding"
 
 # Output in order with echo and printf, into a file; standard output open
 # afterwards, its flags unchanged.
