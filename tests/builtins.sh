@@ -216,10 +216,11 @@ expect "a trapped SIGINT while waiting" "$(sort "$tmp/err" | tr '\n' ' ')" "afte
 { fresh "$waiting" | { sleep 2; cat >/dev/null; }; echo "shell ${PIPESTATUS[0]}" >&2; } 2>"$tmp/err"
 expect "an untrapped SIGINT while waiting" "$(cat "$tmp/err")" "shell 130"
 
-# Unloaded, the name is gone, and the other builtin of the same file still
-# works: the file stays loaded while one of its builtins is.
+# Unloaded, the builtin is gone (a program of that name may remain), and
+# the other builtin of the same file still works: the file stays loaded
+# while one of its builtins is.
 enable -d midclip
-expect "enable -d" "$(type -t midclip)" ""
+expect "enable -d" "$(enable | grep -cx 'enable midclip')" 0
 midclip_to v abcdefgh 7
 expect "enable -d keeps the file's other builtin" "$v" "ab...gh"
 

@@ -1,8 +1,12 @@
 # cmake -DSRC=... -DBIN=... -DCXX=... -P headers.cmake
 # Every file that the compiler read for an object of a bash builtin, as its
 # dependency file lists them, is the project's own or lies in a folder that
-# the compiler searches by default (the C library's and its own), and none
-# lies in a folder named bash: the builtins take nothing from bash's headers.
+# the compiler searches by default (the C library's, the kernel's and its
+# own), and no folder named bash lies between that folder and the file: the
+# builtins take nothing from bash's headers. Paths are compared as the
+# compiler names them, with . and .. taken out but no link followed, so
+# neither a distribution's links between header folders nor the name of the
+# folder that holds the checkout changes the verdict.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${CXX} -xc++ -E -v /dev/null
@@ -10,10 +14,11 @@ execute_process(COMMAND ${CXX} -xc++ -E -v /dev/null
 string(REGEX REPLACE ".*#include <...> search starts here:\n(.*)\nEnd of search list.*" "\\1"
 	dirs "${verbose}")
 string(REPLACE "\n" ";" dirs "${dirs}")
-set(allowed ${SRC})
+cmake_path(SET src NORMALIZE "${SRC}")
+set(allowed ${src})
 foreach(d IN LISTS dirs)
 	string(STRIP "${d}" d)
-	get_filename_component(d "${d}" REALPATH)
+	cmake_path(SET d NORMALIZE "${d}")
 	list(APPEND allowed ${d})
 endforeach()
 
@@ -31,15 +36,18 @@ foreach(dep IN LISTS depfiles)
 	separate_arguments(files UNIX_COMMAND "${text}")
 	foreach(f IN LISTS files)
 		math(EXPR count "${count} + 1")
-		get_filename_component(real "${f}" REALPATH BASE_DIR ${BIN})
+		cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${BIN} NORMALIZE OUTPUT_VARIABLE path)
 		set(ok OFF)
 		foreach(d IN LISTS allowed)
-			string(FIND "${real}" "${d}/" at)
-			if(at EQUAL 0)
-				set(ok ON)
+			cmake_path(IS_PREFIX d "${path}" NORMALIZE under)
+			if(under)
+				cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${d}" OUTPUT_VARIABLE rel)
+				if(NOT "/${rel}" MATCHES "/bash/")
+					set(ok ON)
+				endif()
 			endif()
 		endforeach()
-		if(NOT ok OR real MATCHES "/bash/")
+		if(NOT ok)
 			list(APPEND bad "${dep}: ${f}")
 		endif()
 	endforeach()
