@@ -4,9 +4,11 @@
 # the compiler searches by default (the C library's, the kernel's and its
 # own), and no folder named bash lies between that folder and the file: the
 # builtins take nothing from bash's headers. Paths are compared as the
-# compiler names them, with . and .. taken out but no link followed, so
-# neither a distribution's links between header folders nor the name of the
-# folder that holds the checkout changes the verdict.
+# compiler names them, with . and .. taken out, so that the name of the
+# folder that holds the checkout changes nothing. A compiler may name the
+# file that a link in a searched folder leads to (Debian 13 links each of
+# its kernel headers in /usr/include/TRIPLET/asm to /usr/lib/linux): such a
+# file counts as the searched folder's, under the name that leads to it.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${CXX} -xc++ -E -v /dev/null
@@ -37,14 +39,33 @@ foreach(dep IN LISTS depfiles)
 	foreach(f IN LISTS files)
 		math(EXPR count "${count} + 1")
 		cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${BIN} NORMALIZE OUTPUT_VARIABLE path)
+		get_filename_component(real "${path}" REALPATH)
 		set(ok OFF)
 		foreach(d IN LISTS allowed)
 			cmake_path(IS_PREFIX d "${path}" NORMALIZE under)
 			if(under)
 				cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${d}" OUTPUT_VARIABLE rel)
-				if(NOT "/${rel}" MATCHES "/bash/")
-					set(ok ON)
-				endif()
+			else()
+				# The shortest tail of the path under which d leads to
+				# the same file.
+				set(rel "")
+				set(tail "")
+				string(REPLACE "/" ";" parts "${path}")
+				list(REVERSE parts)
+				foreach(part IN LISTS parts)
+					if(part STREQUAL "" OR NOT rel STREQUAL "")
+						continue()
+					endif()
+					set(tail "${part}${tail}")
+					get_filename_component(there "${d}/${tail}" REALPATH)
+					if(EXISTS "${d}/${tail}" AND there STREQUAL real)
+						set(rel "${tail}")
+					endif()
+					set(tail "/${tail}")
+				endforeach()
+			endif()
+			if(NOT rel STREQUAL "" AND NOT "/${rel}" MATCHES "/bash/")
+				set(ok ON)
 			endif()
 		endforeach()
 		if(NOT ok)
