@@ -90,9 +90,9 @@ constexpr int VA_ONEWORD = 0x002;
 constexpr int ASS_NOEXPAND = 0x0080;
 constexpr int ASS_ONEWORD = 0x1000;	// bash 5.2 and later
 // Whether subscripts are expanded only once: the option's variable, which
-// bash 5.1 and 5.2 name assoc_expand_once, and 5.3 array_expand_once (5.2
-// has an array_expand_once that means something else). Weak: whichever the
-// running bash lacks is null.
+// bash 5.1 and 5.2 name assoc_expand_once, and 5.3 array_expand_once (5.1
+// and 5.2 also have an array_expand_once that means something else).
+// Weak: whichever the running bash lacks is null.
 extern int assoc_expand_once __attribute__((weak));
 extern int array_expand_once __attribute__((weak));
 
