@@ -5,7 +5,8 @@
 # fitbytes_artefact(OUT KIND VERSION TARGET): the name of the artefact of
 # KIND for TARGET: deb (TARGET a Debian architecture), tarball (a musl
 # triplet), rpm and rpm-bash (an RPM architecture), arch (an Arch Linux
-# architecture), source (no TARGET).
+# architecture), source and oci, the container image of every static
+# build (no TARGET).
 function(fitbytes_artefact out kind version target)
 	if(kind STREQUAL "deb")
 		set(name fitbytes_${version}_${target}.deb)
@@ -19,6 +20,8 @@ function(fitbytes_artefact out kind version target)
 		set(name fitbytes-${version}-1-${target}.pkg.tar.zst)
 	elseif(kind STREQUAL "source")
 		set(name fitbytes-${version}.tar.gz)
+	elseif(kind STREQUAL "oci")
+		set(name fitbytes-${version}-oci.tar)
 	else()
 		message(FATAL_ERROR "no artefact of kind ${kind}")
 	endif()

@@ -37,17 +37,19 @@
 # readelf names; the oldest processors the programs must run on, as qemu's
 # -cpu names them (- for qemu's default); RPM architecture of the static
 # programs (- for none); Arch Linux architecture of them, on Arch Linux or
-# its ports for other machines (- for none).
-set(fitbytes_columns arch gnu processor qemu musl machine cpus rpm pkg)
+# its ports for other machines (- for none); the container platform of the
+# static programs' image, OS/ARCHITECTURE[/VARIANT] as container tools name
+# it (- for none).
+set(fitbytes_columns arch gnu processor qemu musl machine cpus rpm pkg oci)
 set(fitbytes_targets
-	"amd64   x86_64-linux-gnu      x86_64   qemu-x86_64? x86_64-linux-musl      X86-64    qemu64         x86_64  x86_64"
-	"i386    i686-linux-gnu        i686     qemu-i386?   i386-linux-musl        80386     pentium2       -       i686"
-	"arm64   aarch64-linux-gnu     aarch64  qemu-aarch64 aarch64-linux-musl     AArch64   cortex-a53     aarch64 aarch64"
-	"armhf   arm-linux-gnueabihf   armv7l   qemu-arm     arm-linux-musleabihf   ARM       cortex-a8      -       armv7h"
-	"armel   arm-linux-gnueabi     armv5tel qemu-arm     arm-linux-musleabi     ARM       arm926,arm1176 -       -"
-	"ppc64el powerpc64le-linux-gnu ppc64le  qemu-ppc64le powerpc64le-linux-musl PowerPC64 power8         ppc64le -"
-	"riscv64 riscv64-linux-gnu     riscv64  qemu-riscv64 riscv64-linux-musl*    RISC-V    sifive-u54     -       riscv64"
-	"s390x   s390x-linux-gnu       s390x    qemu-s390x   s390x-linux-musl       S/390     -              s390x   -")
+	"amd64   x86_64-linux-gnu      x86_64   qemu-x86_64? x86_64-linux-musl      X86-64    qemu64         x86_64  x86_64  linux/amd64"
+	"i386    i686-linux-gnu        i686     qemu-i386?   i386-linux-musl        80386     pentium2       -       i686    linux/386"
+	"arm64   aarch64-linux-gnu     aarch64  qemu-aarch64 aarch64-linux-musl     AArch64   cortex-a53     aarch64 aarch64 linux/arm64"
+	"armhf   arm-linux-gnueabihf   armv7l   qemu-arm     arm-linux-musleabihf   ARM       cortex-a8      -       armv7h  linux/arm/v7"
+	"armel   arm-linux-gnueabi     armv5tel qemu-arm     arm-linux-musleabi     ARM       arm926,arm1176 -       -       linux/arm/v5"
+	"ppc64el powerpc64le-linux-gnu ppc64le  qemu-ppc64le powerpc64le-linux-musl PowerPC64 power8         ppc64le -       linux/ppc64le"
+	"riscv64 riscv64-linux-gnu     riscv64  qemu-riscv64 riscv64-linux-musl*    RISC-V    sifive-u54     -       riscv64 linux/riscv64"
+	"s390x   s390x-linux-gnu       s390x    qemu-s390x   s390x-linux-musl       S/390     -              s390x   -       linux/s390x")
 
 # fitbytes_field(ROW NAME OUT): the field of ROW (a row split into a list)
 # in the column NAME of fitbytes_columns.
@@ -104,6 +106,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 		list(GET words 1 version)
 		fitbytes_artefact(name source ${version} "")
 		string(APPEND out "source - ${name}\n")
+		fitbytes_artefact(name oci ${version} "")
+		string(APPEND out "oci - ${name}\n")
 		foreach(line IN LISTS fitbytes_targets)
 			separate_arguments(f UNIX_COMMAND "${line}")
 			fitbytes_field("${f}" arch arch)
