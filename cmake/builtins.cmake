@@ -28,9 +28,10 @@ if(NOT DEFINED FITBYTES_BASH_ROOT)
 endif()
 set(FITBYTES_BUILTINS ON)
 
-# What every piece of a builtin is compiled with: position-independent, and
-# nothing visible to the shell but the builtins themselves, so that no name
-# of ours meets one of bash's.
+# What every piece of a builtin is compiled and linked with: the project's
+# options and the C library alone. Each target of them is also made
+# position-independent, with nothing visible to the shell but the builtins
+# themselves, so that no name of ours meets one of bash's.
 add_library(fitbytes_builtin_options INTERFACE)
 target_link_libraries(fitbytes_builtin_options INTERFACE fitbytes_options fitbytes_libc_only)
 

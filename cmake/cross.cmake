@@ -18,8 +18,10 @@
 #   cmake -P cmake/cross.cmake packages     Debian packages that build and
 #                                           run every target
 #   cmake -P cmake/cross.cmake foreign      architectures to add to dpkg:
-#                                           every other one, whose bash
-#                                           the builtins' tests load them into
+#                                           every other one, whose musl-dev
+#                                           (and C library, where the host
+#                                           may run its programs) the
+#                                           packages above name
 #   cmake -P cmake/cross.cmake column NAME [ARCH]
 #                                           one column, a row a line, by its
 #                                           name in fitbytes_columns; or its

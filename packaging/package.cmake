@@ -1,7 +1,8 @@
 # Release artefacts of a build: a Debian package of both programs (target
 # deb), or for a static musl build a tarball of them to unpack anywhere
-# (target tarball) and, where the machine has one, an RPM (target rpm); and
-# the source tarball (target source). Target dist gathers in DIR/dist/ what
+# (target tarball) and, where the machine has their tools, an RPM (target
+# rpm) and an Arch Linux package (target archpkg); and the source tarball
+# (target source). Target dist gathers in DIR/dist/ what
 # this build ships: a Release build with g++ ships its artefacts, and the
 # native one the source tarball too; other builds ship nothing.
 

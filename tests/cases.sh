@@ -13,7 +13,7 @@
 #             non-blocking pipes and terminals with slow readers
 #   badclose  a close of standard output that fails (needs strace)
 #   nomem     a buffer that cannot be allocated (needs ulimit -v)
-#   widest    the widest width there is, 4294967294 (needs 4 GiB); for
+#   widest    the widest width there is, 4294967294 (needs 8.5 GiB); for
 #             --assign the longest value that bash takes, 1073741759
 # RUNNER, when given, runs every program (valgrind, an emulator).
 # $FITBYTES_SINK is the harness that makes outputs a shell cannot (sink.cpp).
