@@ -9,7 +9,7 @@
 # The tests load them into the target's own bash: the system's for a native
 # build, or for another architecture the one unpacked into
 # FITBYTES_BASH_ROOT (by default the build tree's bash/) by
-#   cmake/bash-for-arch ARCH DIR
+#   packaging/inputs/bash-for-arch ARCH DIR
 # A static build makes none: a builtin lives inside the user's own bash and
 # must match its C library.
 set(FITBYTES_BUILTINS OFF)

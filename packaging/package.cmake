@@ -1,7 +1,7 @@
 # Release artefacts of a build: a Debian package of both programs (target
 # deb), or for a static musl build a tarball of them to unpack anywhere
 # (target tarball) and, where the machine has their tools, an RPM (target
-# rpm) and an Arch Linux package (target archpkg); and the source tarball
+# rpm) and an Arch Linux package (target archlinux); and the source tarball
 # (target source). Target dist gathers in DIR/dist/ what
 # this build ships: a Release build with g++ ships its artefacts, and the
 # native one the source tarball too; other builds ship nothing.
@@ -99,31 +99,31 @@ endforeach()
 
 	# A build without a format's tool skips that format and says so;
 	# packaging/release refuses to.
-	if(NOT RPMBUILD AND NOT FITBYTES_RPM_ARCH STREQUAL "-")
+	if(NOT RPMBUILD AND NOT FITBYTES_RPM STREQUAL "-")
 		message(STATUS "No RPMs: rpmbuild is missing (apt-get install rpm)")
-	elseif(RPMBUILD AND NOT FITBYTES_RPM_ARCH STREQUAL "-")
+	elseif(RPMBUILD AND NOT FITBYTES_RPM STREQUAL "-")
 		include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 		list(APPEND artefacts ${rpm_files})
 		list(APPEND depends rpm)
 	endif()
-	if(NOT MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
+	if(NOT MAKEPKG AND NOT FITBYTES_ARCHLINUX STREQUAL "-")
 		message(STATUS "No Arch Linux package: makepkg is missing (apt-get install makepkg)")
-	elseif(MAKEPKG AND NOT FITBYTES_ARCH_PKG STREQUAL "-")
-		fitbytes_artefact(archpkg arch ${PROJECT_VERSION} ${FITBYTES_ARCH_PKG})
-		set(archpkg ${PROJECT_BINARY_DIR}/${archpkg})
-		add_custom_target(archpkg
+	elseif(MAKEPKG AND NOT FITBYTES_ARCHLINUX STREQUAL "-")
+		fitbytes_artefact(archlinux archlinux ${PROJECT_VERSION} ${FITBYTES_ARCHLINUX})
+		set(archlinux ${PROJECT_BINARY_DIR}/${archlinux})
+		add_custom_target(archlinux
 			COMMAND ${CMAKE_COMMAND}
 				-DSRC=${PROJECT_SOURCE_DIR} -DBIN=${PROJECT_BINARY_DIR}
 				-DVERSION=${PROJECT_VERSION} -DDATE=${release_date}
-				-DARCH=${FITBYTES_ARCH_PKG} -DCHOST=${FITBYTES_MUSL_TRIPLET}
+				-DARCHLINUX=${FITBYTES_ARCHLINUX} -DCHOST=${FITBYTES_MUSL_TRIPLET}
 				-DMAINTAINER=${fitbytes_maintainer}
-				-DSTRIP=${CMAKE_STRIP} -DMAKEPKG=${MAKEPKG} -DOUT=${archpkg}
-				-P ${CMAKE_CURRENT_LIST_DIR}/arch.cmake
-			COMMENT "Making ${archpkg}"
+				-DSTRIP=${CMAKE_STRIP} -DMAKEPKG=${MAKEPKG} -DOUT=${archlinux}
+				-P ${CMAKE_CURRENT_LIST_DIR}/archlinux.cmake
+			COMMENT "Making ${archlinux}"
 			VERBATIM)
-		add_dependencies(archpkg midclip padfront midclip_page padfront_page builtins_check)
-		list(APPEND artefacts ${archpkg})
-		list(APPEND depends archpkg)
+		add_dependencies(archlinux midclip padfront midclip_page padfront_page builtins_check)
+		list(APPEND artefacts ${archlinux})
+		list(APPEND depends archlinux)
 	endif()
 elseif(DPKG_DEB AND FITBYTES_ARCH)
 	fitbytes_artefact(deb deb ${PROJECT_VERSION} ${FITBYTES_ARCH})
@@ -158,11 +158,13 @@ endif()
 # time stamps of its commit: the same commit gives the same bytes anywhere.
 if(GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
 	fitbytes_artefact(source source ${PROJECT_VERSION} "")
+	# Every file under one folder, named as the tarball.
+	string(REGEX REPLACE "\\.tar\\.gz$" "" prefix ${source})
 	set(source ${PROJECT_BINARY_DIR}/${source})
 	add_custom_target(source
 		COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR}
 			-c "tar.tar.gz.command=${GZIP_EXECUTABLE} -9n"
-			archive --format=tar.gz --prefix=fitbytes-${PROJECT_VERSION}/
+			archive --format=tar.gz --prefix=${prefix}/
 			-o ${source} HEAD
 		COMMENT "Making ${source}"
 		VERBATIM)

@@ -1,8 +1,8 @@
-# What the release checks share; each check sources it. Not a check itself,
-# so not executable.
+# What the release checks share; each check sources it, and it sources
+# packaging/lib.sh. Not a check itself, so not executable.
 #
 # A check takes a release folder, DIR, and checks one concern of it: it
-# reads the version from the file names there, unpacks what it needs, and
+# reads the version from the file names there (release_version), unpacks what it needs, and
 # installs only into scratch roots. What it needs beyond DIR (another
 # architecture's bash, musl's C library, the test harness) comes through
 # the functions below, which find it or make it in the cache,
@@ -12,7 +12,8 @@
 # or 1 where FITBYTES_RUN_ALL is set.
 set -euo pipefail
 export LC_ALL=C
-top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../lib.sh"
+top=$fitbytes_top
 check=$(basename "$0")
 cache=${FITBYTES_CHECK_CACHE:-$top/build-check}
 
@@ -31,10 +32,6 @@ need() {
 need_root() {
 	[ "$(id -u)" = 0 ] || skip "it needs root, for $*"
 }
-# same WHAT GOT WANT: GOT is WANT, or the check fails saying both.
-same() {
-	[ "$2" = "$3" ] || fail "$1: expected [$3], found [$2]"
-}
 
 # The release folder of the command line, its version, and a scratch
 # folder that goes away with the check.
@@ -44,32 +41,22 @@ if [ $# -lt 1 ] || [ ! -d "$1" ]; then
 fi
 dir=$(cd "$1" && pwd)
 shift
-# A release folder holds its packages; a repository folder, in its pool.
-version=
-for deb in "$dir"/fitbytes_*_*.deb "$dir"/pool/main/f/fitbytes/fitbytes_*_*.deb; do
-	[ -f "$deb" ] || continue
-	version=${deb##*/fitbytes_}
-	version=${version%_*}
-	break
-done
-[ -n "$version" ] || fail "$dir: no fitbytes_VERSION_ARCH.deb to read the version from"
+version=$(release_version "$dir")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# column NAME [ARCH]: a column of the table of targets, or its value for ARCH.
-column() { cmake -P "$top/cmake/cross.cmake" column "$@"; }
 host=$(dpkg --print-architecture)
 
-# artefacts KIND: "ARCH FILE" for each artefact of KIND that the table
-# promises (deb, tarball, rpm, rpm-bash, arch, source), each one present.
-artefacts() {
-	local kind arch name
-	cmake -P "$top/cmake/cross.cmake" artefacts "$version" |
-		while read -r kind arch name; do
-			[ "$kind" = "$1" ] || continue
-			[ -f "$dir/$name" ] || fail "$dir/$name is missing: the table of targets promises it"
-			echo "$arch $name"
-		done
+# promised KIND: "TARGET FILE" for each file of KIND that the table promises
+# in release $version (deb, tarball, rpm, rpm-bash, archlinux, source...),
+# each one present.
+promised() {
+	local list target name
+	list=$(artefacts "$version" "$1")
+	while read -r target name; do
+		[ -f "$dir/$name" ] || fail "$dir/$name is missing: the table of targets promises it"
+		echo "$target $name"
+	done <<<"$list"
 }
 
 # emulator ARCH PROBE: the emulator that runs ARCH's programs, or - where
@@ -110,21 +97,12 @@ smoke() {
 	same "$4: $3/padfront 42 5" "$out" "   42"
 }
 
-# loads ROOT WHAT: the builtins installed in ROOT/usr/lib/bash load by
-# name, print and assign.
-loads() {
-	local out
-	out=$(BASH_LOADABLES_PATH=$1/usr/lib/bash bash -c 'enable midclip padfront midclip_to padfront_to &&
-		midclip abcdefghijklmnopqrstuvwxyz 10 && padfront 42 5 && midclip_to v abcdefgh 5 && echo "$v"')
-	same "$2: its builtins, loaded by name" "$out" "abcd...xyz   42a...h"
-}
-
 # made FOLDER COMMAND...: FOLDER in the cache, made by COMMAND (which takes
 # the folder last) unless it is there.
 made() {
 	local folder=$cache/$1
 	shift
-	if [ ! -f "$folder/provenance" ]; then
+	if ! provenance_made "$folder"; then
 		mkdir -p "$cache"
 		"$@" "$folder" >&2 || fail "could not make $folder with $*"
 	fi
@@ -143,8 +121,8 @@ bash_of() {
 	fi
 	# The release's own, where it made one.
 	root=$top/build-$arch/bash
-	if [ "$suite" != bookworm ] || [ ! -f "$root/provenance" ]; then
-		root=$(made "bash-$suite-$arch" "$top/cmake/bash-for-arch" --suite "$suite" "$arch")
+	if [ "$suite" != bookworm ] || ! provenance_made "$root"; then
+		root=$(made "bash-$suite-$arch" "$top/packaging/inputs/bash-for-arch" --suite "$suite" "$arch")
 	fi
 	if [ "$arch" = "$host" ]; then
 		interp=$(readelf -l "$root/bin/bash" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
@@ -160,7 +138,7 @@ bash_of() {
 # musl_bash: a bash built with the host's musl, in the cache.
 musl_bash() {
 	local root
-	root=$(made "bash-musl-$host" "$top/cmake/bash-for-arch" "musl-$host")
+	root=$(made "bash-musl-$host" "$top/packaging/inputs/bash-for-arch" "musl-$host")
 	echo "$root/bin/bash"
 }
 
@@ -175,7 +153,7 @@ musl_libc() {
 		return
 	fi
 	root=$top/build-musl-$1/musl
-	[ -f "$root/provenance" ] || root=$(made "musl-$1" "$top/cmake/musl-from-source" "$1")
+	provenance_made "$root" || root=$(made "musl-$1" "$top/packaging/inputs/musl-from-source" "$1")
 	echo "$root/lib/${triplet%\*}/libc.so"
 }
 

@@ -7,7 +7,9 @@
 # It serves each on 127.0.0.1 in turn, as the URL of REPO's files for
 # users, and tries one package manager as a user's machine would, in a
 # scratch root and configuration of its own, with every signature check
-# on: it must install and upgrade, and must refuse a tampered repository.
+# on: it must install what the README tells users to install, whose
+# programs must run and builtins load, and upgrade it, and must refuse a
+# tampered repository.
 # With FITBYTES_CHECK_SHOW set, it prints what the package manager said
 # for each refusal.
 #
@@ -15,8 +17,8 @@
 #   client          the package manager's name, for messages
 #   fresh           make $root afresh: an empty machine set up with the
 #                   user's files of REPO, naming $url
-#   install         fetch the indexes and install fitbytes (status as the
-#                   package manager gives it)
+#   install         fetch the indexes and install what the README names
+#                   (status as the package manager gives it)
 #   upgrade         fetch the indexes again and upgrade
 #   installed       the version of fitbytes installed in $root, if any
 #   index, signatures, package
@@ -34,12 +36,7 @@ previous=$(cd "$2" && pwd)
 for f in fitbytes-archive-keyring.asc fitbytes.sources fitbytes.repo fitbytes.pacman.conf; do
 	[ -f "$dir/$f" ] || fail "$dir/$f is missing: a release made with --sign and --url has it"
 done
-prev=
-for deb in "$previous"/pool/main/f/fitbytes/fitbytes_*_*.deb; do
-	prev=${deb##*/fitbytes_}
-	prev=${prev%_*}
-done
-[ -f "$deb" ] || fail "$previous: no fitbytes_VERSION_ARCH.deb in its pool"
+prev=$(release_version "$previous")
 [ "$prev" != "$version" ] || fail "$previous: the previous release has this one's version, $version"
 
 # The check's own keys, among them the other key that signs a forgery.
@@ -92,13 +89,6 @@ user() {
 	published=$(sed -n 's|^URIs: ||p' "$dir/fitbytes.sources")
 	sed "s|$published|$url|g" "$dir/$1"
 }
-# flip FILE: FILE with one bit of its middle byte changed.
-flip() {
-	local at byte
-	at=$(($(stat -c %s "$1") / 2))
-	byte=$(od -An -tu1 -j "$at" -N 1 "$1" | tr -d ' ')
-	printf "\\$(printf %o $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
-}
 # attempt COMMAND...: COMMAND, its output kept in $tmp/log.
 attempt() {
 	"$@" >"$tmp/log" 2>&1
@@ -109,18 +99,45 @@ failed() {
 }
 
 # rpm_repository: index, signatures, package, resign and installed for the
-# RPM repository of the host's architecture, which dnf and zypper share.
+# RPM repository of the host's architecture, which dnf and zypper share,
+# and rpm_root ROOT, which gives a scratch root what stands for the C
+# library there.
+#
+# fitbytes-bash requires the C library's sonames, which only a
+# distribution's own glibc package provides, and a scratch root has none:
+# a package of this check's own, fitbytes-check-libc, provides exactly what
+# the fitbytes-bash of either release requires beyond rpm itself, and rpm
+# installs it into the root before the package manager runs.
 rpm_repository() {
+	local f spec
 	basearch=$(column rpm "$host")
 	[ "$basearch" != - ] || skip "the table of targets has no RPMs for $host"
+	need rpmbuild rpm
 	index=$(cd "$dir" && echo rpm/"$basearch"/repodata/*-primary.xml.gz)
 	signatures=(rpm/"$basearch"/repodata/repomd.xml.asc)
-	package=rpm/$basearch/fitbytes-$version-1.$basearch.rpm
+	package=$(repo_path "$version" rpm "$host")
 	resign() {
 		sign_other --armor --detach-sign --output "$www/${signatures[0]}" "$www/rpm/$basearch/repodata/repomd.xml"
 	}
 	installed() {
-		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null || rpm --root "$root" -q --qf '%{VERSION}' fitbytes
+		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null ||
+			rpm --root "$root" -q --qf '%{VERSION}\n' fitbytes fitbytes-bash | sort -u
+	}
+	spec=$tmp/libc.spec
+	printf '%s\n' 'Name: fitbytes-check-libc' 'Version: 1' 'Release: 1' 'License: ISC' 'BuildArch: noarch' \
+		'Summary: Stands for the C library in a scratch root' >"$spec"
+	for f in "$dir/$(repo_path "$version" rpm-bash "$host")" "$previous/$(repo_path "$prev" rpm-bash "$host")"; do
+		[ -f "$f" ] || fail "$f is missing: the repository holds it"
+		rpm -qpR "$f" | grep -v '^rpmlib('
+	done | sort -u | sed 's/^/Provides: /' >>"$spec"
+	printf '%s\n' '%description' 'What fitbytes-bash requires of the C library.' '%files' >>"$spec"
+	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$spec" >"$tmp/log" 2>&1 ||
+		failed "rpmbuild cannot make fitbytes-check-libc: its output is above"
+	libc=$(echo "$tmp"/rpmbuild/RPMS/noarch/fitbytes-check-libc-*.rpm)
+	rpm_root() {
+		rpm --root "$1" --initdb &&
+			rpm --root "$1" --nosignature -i "$libc" >"$tmp/log" 2>&1 ||
+			failed "rpm cannot install fitbytes-check-libc into $1: its output is above"
 	}
 }
 
@@ -130,7 +147,7 @@ try_repository() {
 	attempt install || failed "$client cannot install fitbytes $version from $dir: its output is above"
 	same "$dir: $client's fitbytes" "$(installed)" "$version"
 	smoke / - "$root/usr/bin" "$dir, by $client"
-	[ ! -e "$root/usr/lib/bash/midclip" ] || loads "$root" "$dir, by $client"
+	builtins_work "$dir, by $client" "$root/usr/lib/bash"
 	echo "$check: $client installs fitbytes $version from $dir with every signature checked"
 
 	local tamper
@@ -162,5 +179,6 @@ try_repository() {
 	attempt upgrade || failed "$client cannot upgrade to $dir: its output is above"
 	same "$dir: $client's fitbytes after the upgrade" "$(installed)" "$version"
 	smoke / - "$root/usr/bin" "$dir, upgraded by $client"
+	builtins_work "$dir, upgraded by $client" "$root/usr/lib/bash"
 	echo "$check: $client upgrades fitbytes $prev to $version"
 }

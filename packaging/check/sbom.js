@@ -1,21 +1,18 @@
-// node sbom.js SBOM DIR: the SBOM is valid CycloneDX, as CycloneDX's own
-// library validates it, and names every file of DIR that it must, each
-// with the SHA-256 that the file has.
+// node sbom.js SBOM DIR FILE...: the SBOM is valid CycloneDX, as
+// CycloneDX's own library validates it, and names the FILEs of DIR and no
+// other, each with the SHA-256 that the file has.
 'use strict';
 const fs = require('fs'), path = require('path'), crypto = require('crypto');
 const { Validation } = require('@cyclonedx/cyclonedx-library');
 
-const [sbom, dir] = process.argv.slice(2);
+const [sbom, dir, ...files] = process.argv.slice(2);
 const fail = (what) => { console.error(`FAIL: sbom: ${sbom}: ${what}`); process.exit(1); };
 const text = fs.readFileSync(sbom, 'utf8');
 const bom = JSON.parse(text);
 new Validation.JsonStrictValidator(bom.specVersion).validate(text).then(errors => {
 	if (errors)
 		fail(`not valid CycloneDX ${bom.specVersion}:\n${JSON.stringify(errors, null, 1)}`);
-	// Every file but the sums, the signatures and the records themselves.
-	const want = fs.readdirSync(dir).filter(f =>
-		f !== 'SHA256SUMS' && !f.endsWith('.asc') && !f.endsWith('.cdx.json') &&
-		!f.endsWith('.buildinfo')).sort();
+	const want = files.sort();
 	const named = bom.components.map(c => c.name).sort();
 	if (JSON.stringify(named) !== JSON.stringify(want))
 		fail(`names ${named.join(' ')}\nwhere ${dir} holds ${want.join(' ')}`);

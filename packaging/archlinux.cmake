@@ -1,6 +1,6 @@
 # Make the Arch Linux package of an already built static tree with makepkg:
-# cmake -P arch.cmake with SRC, BIN, VERSION, DATE (of the release,
-# YYYY-MM-DD), ARCH (Arch Linux's name of the machine), CHOST, MAINTAINER,
+# cmake -P archlinux.cmake with SRC, BIN, VERSION, DATE (of the release,
+# YYYY-MM-DD), ARCHLINUX (Arch Linux's architecture), CHOST, MAINTAINER,
 # STRIP, MAKEPKG and OUT set. Writes OUT.
 #
 # The package holds what the tarball does, under /usr: the static programs,
@@ -28,7 +28,7 @@ run(chmod -R u=rwX,go=rX ${root})
 # Debian's makepkg.conf is for its own machine: the target's name, a zstd
 # package, and nothing done to the files, which are already as they ship.
 file(WRITE ${work}/makepkg.conf "source /etc/makepkg.conf
-CARCH='${ARCH}'
+CARCH='${ARCHLINUX}'
 CHOST='${CHOST}'
 PKGEXT='.pkg.tar.zst'
 COMPRESSZST=(zstd -c -q -19 -)
@@ -43,7 +43,7 @@ file(WRITE ${work}/PKGBUILD "pkgname=fitbytes
 pkgver=${VERSION}
 pkgrel=1
 pkgdesc='${summary}'
-arch=('${ARCH}')
+arch=('${ARCHLINUX}')
 license=('ISC' 'MIT')	# MIT: musl, inside the static programs
 
 package() {
