@@ -24,12 +24,13 @@
 #                                               FILEs carries
 #   cmake -P cmake/targets.cmake packages       Debian packages that build and
 #                                               run every target
-#   cmake -P cmake/targets.cmake foreign        architectures to add to dpkg:
-#                                               every one but the host's,
-#                                               whose musl-dev (and C library,
-#                                               where the host may run its
-#                                               programs) the packages above
-#                                               name
+#   cmake -P cmake/targets.cmake foreign        architectures to add to dpkg
+#                                               before installing those
+#                                               packages: every one but the
+#                                               host's, since they name the
+#                                               musl-dev of most (and the C
+#                                               library of those whose
+#                                               programs the host may run)
 include_guard(GLOBAL)
 if(CMAKE_SCRIPT_MODE_FILE)
 	cmake_policy(VERSION 3.25)
@@ -70,14 +71,13 @@ function(fitbytes_field row name out)
 endfunction()
 
 function(fitbytes_row arch out)
+	fitbytes_column(arch arches)
+	list(FIND arches "${arch}" at)
 	set(found "")
-	foreach(line IN LISTS fitbytes_rows)
-		string(REPLACE " " ";" row "${line}")
-		fitbytes_field("${row}" arch a)
-		if(a STREQUAL "${arch}")
-			set(found "${row}")
-		endif()
-	endforeach()
+	if(at GREATER_EQUAL 0)
+		list(GET fitbytes_rows ${at} line)
+		string(REPLACE " " ";" found "${line}")
+	endif()
 	set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 

@@ -58,7 +58,7 @@ artefact() {
 # or a repository folder, read from the names of its files.
 release_version() {
 	local files
-	files=$(find "$1" -type f -printf '%f\n' | sort | head -n 200)
+	files=$(find "$1" -type f -printf '%f\n' | sort)
 	[ -n "$files" ] || fail "$1: no files to read a version from"
 	# shellcheck disable=SC2086
 	cmake -P "$fitbytes_top/cmake/targets.cmake" version $files 2>/dev/null ||

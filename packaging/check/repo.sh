@@ -128,7 +128,7 @@ rpm_repository() {
 		'Summary: Stands for the C library in a scratch root' >"$spec"
 	for f in "$dir/$(repo_path "$version" rpm-bash "$host")" "$previous/$(repo_path "$prev" rpm-bash "$host")"; do
 		[ -f "$f" ] || fail "$f is missing: the repository holds it"
-		rpm -qpR "$f" | grep -v '^rpmlib('
+		rpm -qpR --nosignature "$f" | grep -v '^rpmlib('
 	done | sort -u | sed 's/^/Provides: /' >>"$spec"
 	printf '%s\n' '%description' 'What fitbytes-bash requires of the C library.' '%files' >>"$spec"
 	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$spec" >"$tmp/log" 2>&1 ||
