@@ -2,8 +2,8 @@
 # packaging/lib.sh. Not a check itself, so not executable.
 #
 # A check takes a release folder, DIR, and checks one concern of it: it
-# reads the version from the file names there (release_version), unpacks what it needs, and
-# installs only into scratch roots. What it needs beyond DIR (another
+# reads the version from the file names there (release_version), unpacks
+# what it needs, and installs only into scratch roots. What it needs beyond DIR (another
 # architecture's bash, musl's C library, the test harness) comes through
 # the functions below, which find it or make it in the cache,
 # $FITBYTES_CHECK_CACHE (by default build-check/ at the top of the
