@@ -27,6 +27,7 @@ endfunction()
 
 # The check, in a function of its own so that its names stay in it.
 function(presets_check)
+	presets_of(configurePresets configure)
 	# The presets that each row promises; a static build packs the portable
 	# builtins of its architecture's glibc build.
 	set(promised "")
@@ -38,8 +39,7 @@ function(presets_check)
 		list(APPEND promised ${glibc})
 		if(NOT musl STREQUAL "-")
 			list(APPEND promised musl-${arch})
-			presets_of(configurePresets names)
-			list(FIND names musl-${arch} at)
+			list(FIND configure musl-${arch} at)
 			if(at GREATER_EQUAL 0)
 				string(JSON from ERROR_VARIABLE none GET "${presets_json}"
 					configurePresets ${at} cacheVariables FITBYTES_BUILTINS_FROM)
@@ -59,14 +59,13 @@ function(presets_check)
 	endforeach()
 
 	# Every preset of the cross toolchain is a row's.
-	string(JSON n LENGTH "${presets_json}" configurePresets)
-	math(EXPR last "${n} - 1")
-	foreach(i RANGE ${last})
-		string(JSON name GET "${presets_json}" configurePresets ${i} name)
+	set(i 0)
+	foreach(name IN LISTS configure)
 		string(JSON inherits ERROR_VARIABLE none GET "${presets_json}" configurePresets ${i} inherits)
 		if(inherits STREQUAL "cross" AND NOT name IN_LIST promised)
 			message(FATAL_ERROR "CMakePresets.json: the configure preset \"${name}\" has no row in ${fitbytes_table}")
 		endif()
+		math(EXPR i "${i} + 1")
 	endforeach()
 endfunction()
 presets_check()

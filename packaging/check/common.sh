@@ -3,9 +3,9 @@
 #
 # A check takes a release folder, DIR, and checks one concern of it: it
 # reads the version from the file names there (release_version), unpacks
-# what it needs, and installs only into scratch roots. What it needs beyond DIR (another
-# architecture's bash, musl's C library, the test harness) comes through
-# the functions below, which find it or make it in the cache,
+# what it needs, and installs only into scratch roots. What it needs beyond
+# DIR (another architecture's bash, musl's C library, the test harness)
+# comes through the functions below, which find it or make it in the cache,
 # $FITBYTES_CHECK_CACHE (by default build-check/ at the top of the
 # checkout). A failure says which file failed, what was expected and what
 # was found, and exits 1; a check that cannot run here exits 77 (skipped),

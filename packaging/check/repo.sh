@@ -109,7 +109,7 @@ failed() {
 # the fitbytes-bash of either release requires beyond rpm itself, and rpm
 # installs it into the root before the package manager runs.
 rpm_repository() {
-	local f spec
+	local f recipe
 	basearch=$(column rpm "$host")
 	[ "$basearch" != - ] || skip "the table of targets has no RPMs for $host"
 	need rpmbuild rpm
@@ -123,15 +123,15 @@ rpm_repository() {
 		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null ||
 			rpm --root "$root" -q --qf '%{VERSION}\n' fitbytes fitbytes-bash | sort -u
 	}
-	spec=$tmp/libc.spec
+	recipe=$tmp/fitbytes-check-libc.rpmbuild
 	printf '%s\n' 'Name: fitbytes-check-libc' 'Version: 1' 'Release: 1' 'License: ISC' 'BuildArch: noarch' \
-		'Summary: Stands for the C library in a scratch root' >"$spec"
+		'Summary: Stands for the C library in a scratch root' >"$recipe"
 	for f in "$dir/$(repo_path "$version" rpm-bash "$host")" "$previous/$(repo_path "$prev" rpm-bash "$host")"; do
 		[ -f "$f" ] || fail "$f is missing: the repository holds it"
 		rpm -qpR --nosignature "$f" | grep -v '^rpmlib('
-	done | sort -u | sed 's/^/Provides: /' >>"$spec"
-	printf '%s\n' '%description' 'What fitbytes-bash requires of the C library.' '%files' >>"$spec"
-	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$spec" >"$tmp/log" 2>&1 ||
+	done | sort -u | sed 's/^/Provides: /' >>"$recipe"
+	printf '%s\n' '%description' 'What fitbytes-bash requires of the C library.' '%files' >>"$recipe"
+	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$recipe" >"$tmp/log" 2>&1 ||
 		failed "rpmbuild cannot make fitbytes-check-libc: its output is above"
 	libc=$(echo "$tmp"/rpmbuild/RPMS/noarch/fitbytes-check-libc-*.rpm)
 	rpm_root() {
