@@ -61,6 +61,12 @@ kept 0
 status 0"
 
 # An interactive shell goes on after an unset variable and an interrupt.
+# The shell holds the interrupt back while it reads the substitution, and
+# valgrind holds a signal back until the shell next blocks in a system
+# call: the line after each interrupt waits in one, so that the interrupt
+# lands there at the latest, never in the line that checks. There is no
+# line editing: valgrind misreads readline's pselect restarted after a
+# signal.
 {
 	echo "$load"
 	echo 'set -u'
@@ -68,14 +74,18 @@ status 0"
 	echo 'both unset 5'
 	echo 'set +u'
 	echo "midclip_to 'a[\$(kill -INT \$\$; sleep 0.1)]' x 5"
+	echo 'sleep 1'
 	echo 'both int 6'
 	echo "padfront_to 'a[\$(kill -INT \$\$; sleep 0.1)]' x 5"
+	echo 'sleep 1'
 	echo 'both int 7'
 } >"$tmp/interactive"
-out=$(LIB=$lib HISTFILE=$tmp/history "${shell[@]}" --norc -i <"$tmp/interactive" 2>/dev/null; echo "status $?")
-expect "jumps in an interactive shell" "$out" "unset      5
+out=$(LIB=$lib HISTFILE=$tmp/history "${shell[@]}" --norc --noediting -i <"$tmp/interactive" 2>"$tmp/errors"; echo "status $?")
+want="unset      5
 int        6
 int        7
 status 0"
+[ "$out" = "$want" ] || cat "$tmp/errors" >&2
+expect "jumps in an interactive shell" "$out" "$want"
 
 [ "$fails" -eq 0 ]
