@@ -31,9 +31,9 @@ function(presets_check)
 	# The presets that each row promises; a static build packs the portable
 	# builtins of its architecture's glibc build.
 	set(promised "")
-	foreach(line IN LISTS fitbytes_rows)
-		string(REPLACE " " ";" row "${line}")
-		fitbytes_field("${row}" arch arch)
+	fitbytes_column(arch arches)
+	foreach(arch IN LISTS arches)
+		fitbytes_row(${arch} row)
 		fitbytes_field("${row}" preset glibc)
 		fitbytes_field("${row}" musl musl)
 		list(APPEND promised ${glibc})

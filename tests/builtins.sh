@@ -107,13 +107,14 @@ for opt in -u -s; do
 		for kind in A a; do
 			unset p q
 			declare -$kind p q
-			want=$(printf -v "p[$key]" %s abcde 2>&1; echo " $?"; declare -p p)
-			out=$(midclip_to "q[$key]" abcde 5 2>&1; echo " $?"; declare -p q)
 			if [[ $opt$BASH_VERSION$key == -s5.1*]* ]]; then
 				# Refused, whether as no name or by the shell's
 				# arithmetic: nothing set.
 				want=""
 				out=$(midclip_to "q[$key]" abcde 5 2>/dev/null && declare -p q)
+			else
+				want=$(printf -v "p[$key]" %s abcde 2>&1; echo " $?"; declare -p p)
+				out=$(midclip_to "q[$key]" abcde 5 2>&1; echo " $?"; declare -p q)
 			fi
 			out=$(sed 's/^.*line [0-9]*: //; s/^midclip_to: //; s/q/p/g' <<<"$out")
 			want=$(sed 's/^.*line [0-9]*: //; s/^printf: //' <<<"$want")

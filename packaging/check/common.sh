@@ -59,6 +59,16 @@ promised() {
 	done <<<"$list"
 }
 
+# signed: the release in $dir holds one of its signatures, at least.
+signed() {
+	local list sig
+	list=$(artefacts "$version" signature)
+	while read -r _ sig; do
+		[ ! -f "$dir/$sig" ] || return 0
+	done <<<"$list"
+	return 1
+}
+
 # emulator ARCH PROBE: the emulator that runs ARCH's programs, or - where
 # the host runs PROBE, one of them, itself.
 emulator() {
