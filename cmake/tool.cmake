@@ -48,7 +48,9 @@ endfunction()
 #   stack guard lives there: the guard is found when bash loads it, in
 #   glibc's loader or in musl. Stripped as it ships, so that every package
 #   carries the same bytes.
-# A shared object that nothing executes is not executable.
+# A shared object that nothing executes is not executable. It stays loaded
+# until the shell exits (-z nodelete): enable -d may unload it while one of
+# its calls still runs in it, from a trap or a substitution in a subscript.
 function(fitbytes_builtin name)
 	file(STRINGS ${name}.1 nd REGEX "^\\.Nd ")
 	string(REGEX REPLACE "^\\.Nd (.)(.*)$" "\\1" first "${nd}")
@@ -61,7 +63,7 @@ function(fitbytes_builtin name)
 		target_link_libraries(${t} PRIVATE fitbytes_${kind}_common)
 		target_compile_definitions(${t} PRIVATE
 			main=tool_main BUILTIN_ID=${name} BUILTIN_SUMMARY="${first}${rest}")
-		target_link_options(${t} PRIVATE -Wl,--as-needed)
+		target_link_options(${t} PRIVATE -Wl,--as-needed -Wl,-z,nodelete)
 		set_target_properties(${t} PROPERTIES
 			OUTPUT_NAME ${name} PREFIX "" SUFFIX ""
 			CXX_VISIBILITY_PRESET hidden)

@@ -56,6 +56,7 @@ struct variable {
 	int attributes;
 	int context;
 };
+constexpr int att_exported = 0x0000001;
 constexpr int att_readonly = 0x0000002;
 constexpr int att_array = 0x0000004;
 constexpr int att_integer = 0x0000010;
@@ -66,9 +67,15 @@ constexpr int att_capcase = 0x0000400;
 constexpr int att_nameref = 0x0000800;
 constexpr int att_noassign = 0x0004000;
 
-// The variable NAME of the current scope, a name reference itself rather
-// than what it refers to; null when there is none.
-struct variable *find_variable_noref(const char *name);
+// The variable NAME as the shell holds it, a name reference itself rather
+// than what it refers to, and a dynamic one (SECONDS, RANDOM) without running
+// its value function: first among the variables of the running command's
+// own environment, then in each scope from the current one outwards. Null
+// when there is none.
+struct var_context;
+extern struct var_context *shell_variables;
+struct variable *find_tempenv_variable(const char *name);
+struct variable *var_lookup(const char *name, struct var_context *scopes);
 
 // Assign VALUE to NAME, a variable, an array element or a name reference,
 // as read -a and printf -v do: NAME must have passed legal_identifier or
@@ -115,9 +122,12 @@ void builtin_usage(void);
 
 // Signals that have come and that the shell acts on once the builtin
 // returns: an interrupt, a terminating signal, pending traps by number.
+// termsig_handler acts on a terminating signal now: it runs the EXIT trap
+// and ends the shell by that signal.
 extern volatile sig_atomic_t interrupt_state;
 extern volatile sig_atomic_t terminating_signal;
 extern int pending_traps[];
+void termsig_handler(int sig);
 
 }
 

@@ -26,12 +26,12 @@ int tool_main(int argc, char *argv[]);
 // it in one, so expanding a longer value in double quotes ("$v") ends the
 // shell; 5.2 and 5.3 go up to INT_MAX bytes. Every bash gets the same limit.
 constexpr size_t value_max = (size_t{1} << 30) - 65;
-// Before a large value is bound, a block this much bigger than it must be
-// had for each copy that the shell makes of it at once: it takes them from
-// an allocator that ends the shell when it fails.
-constexpr size_t large_value = 64 * 1024;
+// Before a value is bound, a block this much bigger than it must be had for
+// each copy that the shell makes of it at once: it takes them from an
+// allocator that ends the shell when it fails, and needs a little more
+// besides while it binds.
 constexpr size_t copy_slack = 64 * 1024;
-constexpr int most_copies = 4;
+constexpr int most_copies = 5;
 
 // Where an assigning call binds its result: the variable, and the flags
 // that printf -v binds it with.
@@ -65,32 +65,69 @@ static bool shell_signalled()
 	return false;
 }
 
+// Variables whose assignment sets the shell to copy the value again (to
+// set the locale, a list of patterns, the mail files to watch, a command's
+// path, $0...), with how many copies it holds at once, the variable's own
+// among them; an element of BASH_ALIASES or BASH_CMDS takes one more, as
+// any element does. TZ makes them only when exported, as the shell then rebuilds
+// the environment for the C library to read.
+struct special {
+	const char *name;
+	int copies;
+	int attributes;	// those it needs for the copies: 0 for none
+};
+constexpr special specials[] = {
+	{ "BASH_ARGV0", 2, 0 }, { "COMP_WORDBREAKS", 2, 0 }, { "HISTCONTROL", 2, 0 },
+	{ "LANG", 2, 0 }, { "LC_ALL", 2, 0 }, { "TEXTDOMAIN", 2, 0 },
+	{ "TEXTDOMAINDIR", 2, 0 },
+	{ "BASH_ALIASES", 2, 0 }, { "BASH_CMDS", 2, 0 }, { "EXECIGNORE", 3, 0 },
+	{ "GLOBIGNORE", 3, 0 }, { "HISTIGNORE", 3, 0 }, { "MAIL", 3, 0 },
+	{ "TZ", 3, att_exported },
+	{ "MAILPATH", 4, 0 },
+};
+
+// The longest variable name looked up, and the most name references
+// followed, before the most copies are assumed.
+constexpr size_t name_room = 256;
+constexpr int nameref_depth = 8;
+
 // How many copies of the value bash holds at once while binding it to
 // NAME: one for a plain variable; one more for an array element, which
 // the array copies again; three for a declare -u, -l or -c variable, whose
 // case change takes a block of twice the value's size besides a copy; and
 // three for a declare -i one, whose evaluation copies the expression and
-// each of its words. A name reference may lead to any of these.
-static int copies_of(char *name)
+// each of its words; or, where more, what a special variable takes. A name
+// reference counts as what it leads to. The lookup runs no value function
+// of a dynamic variable and changes nothing: a value function would change
+// the shell (use up a random number, make SECONDS an integer).
+static int copies_of(const char *name, int depth)
 {
-	char *subscript = strchr(name, '[');
-	// The array's own name ends at its subscript, for as long as the lookup
-	// takes.
-	if (subscript != nullptr)
-		*subscript = '\0';
-	struct variable *v = find_variable_noref(name);
-	if (subscript != nullptr)
-		*subscript = '[';
+	const char *subscript = strchr(name, '[');
+	size_t len = subscript != nullptr ? static_cast<size_t>(subscript - name) : strlen(name);
+	if (len >= name_room)
+		return most_copies;
+	char base[name_room];
+	memcpy(base, name, len);
+	base[len] = '\0';
 
+	struct variable *v = find_tempenv_variable(base);
+	if (v == nullptr)
+		v = var_lookup(base, shell_variables);
 	int attributes = v != nullptr ? v->attributes : 0;
 	if ((attributes & att_nameref) != 0)
-		return most_copies;
+		return subscript == nullptr && depth < nameref_depth && v->value != nullptr ?
+		    copies_of(v->value, depth + 1) : most_copies;
+
 	int copies = 1;
-	if ((attributes & (att_uppercase | att_lowercase | att_capcase | att_integer)) != 0)
+	for (const special &s : specials)
+		if (strcmp(base, s.name) == 0 && (attributes & s.attributes) == s.attributes)
+			copies = s.copies;
+	if ((attributes & (att_uppercase | att_lowercase | att_capcase | att_integer)) != 0 &&
+	    copies < 3)
 		copies = 3;
 	if (subscript != nullptr || (attributes & (att_array | att_assoc)) != 0)
 		copies++;
-	return copies;
+	return copies < most_copies ? copies : most_copies;
 }
 
 // malloc through a pointer the compiler cannot see through: blocks that
@@ -104,8 +141,6 @@ static bool room_for_copies(size_t n, int copies)
 {
 	if (n > value_max)
 		return false;
-	if (n < large_value)
-		return true;
 	void *block[most_copies] = {};
 	bool ok = true;
 	for (int i = 0; i < copies && ok; i++)
@@ -120,7 +155,7 @@ static bool room_for_copies(size_t n, int copies)
 // it frees the buffer that the run would have freed.
 static bool assign(const char *buf, size_t n)
 {
-	if (!room_for_copies(n, copies_of(current->name)))
+	if (!room_for_copies(n, copies_of(current->name, 0)))
 		return false;
 	char *value = const_cast<char *>(buf);
 	add_unwind_protect(free, value);
@@ -161,6 +196,12 @@ static int run(word_list *words, const target *to)
 	current = to;
 	int status = tool_main(argc, argv);
 	run_unwind_frame(name);
+	// A terminating signal that came meanwhile, such as the SIGPIPE of a
+	// reader that went away where the shell catches it (for an EXIT trap,
+	// or as an interactive shell), ends the shell now, as after its own
+	// printf, rather than pass for a failed call.
+	if (terminating_signal != 0)
+		termsig_handler(terminating_signal);
 	return status == 0 ? EXECUTION_SUCCESS : EXECUTION_FAILURE;
 }
 

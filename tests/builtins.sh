@@ -125,34 +125,65 @@ done
 shopt -u "$once"
 expect "subscripts as printf -v takes them" "$got" ""
 
-# A value too big for the shell's copies of it, for each kind of variable:
-# the call fails, the variable stays as it was and the shell goes on, where
-# the shell's allocator would end the shell. The limit leaves room for the
-# builtin's own buffer and 1 MiB less than the copies that bash makes.
-# Under an emulator, the limit would count the emulator's memory instead.
+# A value too big for the shell's copies of it, for each kind of variable
+# and each special one that the shell copies again: the call fails, the
+# variable stays as it was and the shell goes on, where the shell's
+# allocator would end the shell; and with room for the copies, it succeeds.
+# The limit leaves room for the builtin's own buffer and 1 MiB less, or 1
+# MiB more, than the copies that bash makes. So do small values: under a
+# tight limit, calls fail before the shell runs out. Under an emulator, the
+# limit would count the emulator's memory instead.
 if [[ ${shell[0]##*/} != qemu-* ]]; then
 	n=$((8 << 20))
 	got=
-	for kind in "v 1" "a[1] 2" "m[k] 2" "r 1" "i 1" "u 3" "l 3"; do
+	want=
+	for kind in "v 1" "a[1] 2" "m[k] 2" "r 1" "i 3" "u 3" "l 3" "LANG 2" "BASH_ARGV0 2" \
+	    "GLOBIGNORE 3" "MAIL 3" "BASH_CMDS[k] 3" "BASH_ALIASES[k] 3" "TZ 3" "MAILPATH 4"; do
 		read -r var copies <<<"$kind"
-		got+=$(
-			v=keep t=keep
-			declare -a a=(x keep)
-			declare -A m=([k]=keep)
-			declare -n r=t
-			declare -i i=7
-			declare -u u=KEEP
-			declare -l l=keep
-			while read -r k size unit; do
-				[ "$k" = VmSize: ] && break
-			done <"/proc/$BASHPID/status"
-			ulimit -v $((size + n / 1024 * (1 + copies) - 1024))
-			midclip_to "$var" x $n 2>/dev/null
-			echo " $? $v ${a[1]} ${m[k]} $t $i $u $l"
-		)
+		for margin in -1024 1024; do
+			got+=$(
+				v=keep t=keep
+				declare -a a=(x keep)
+				declare -A m=([k]=keep)
+				declare -n r=t
+				declare -i i=7
+				declare -u u=KEEP
+				declare -l l=keep
+				export TZ=keep
+				while read -r k size unit; do
+					[ "$k" = VmSize: ] && break
+				done <"/proc/$BASHPID/status"
+				ulimit -v $((size + n / 1024 * (1 + copies) + margin))
+				midclip_to "$var" 1 $n 2>/dev/null
+				echo " $var $? ${#v} ${#a[1]} ${#m[k]} ${#t} $i ${#u} ${#l} ${#TZ}"
+			)
+			st=1
+			[ $margin -lt 0 ] || st=0
+			want+=" $var $st"
+			for name in v 'a[1]' 'm[k]' t i u l TZ; do
+				case $st$name in
+				0"$var" | 0t) [ "$name" != t ] || [ "$var" = r ] || { want+=" 4"; continue; }
+					[ "$name" = i ] && want+=" 1" || want+=" $n" ;;
+				*i) want+=" 7" ;;
+				*) want+=" 4" ;;
+				esac
+			done
+		done
 	done
-	w=" 1 keep keep keep keep 7 KEEP keep"
-	expect "under a memory limit" "$got" "$w$w$w$w$w$w$w"
+	expect "under a memory limit" "$got" "$want"
+	got=$(
+		while read -r k size unit; do
+			[ "$k" = VmSize: ] && break
+		done <"/proc/$BASHPID/status"
+		ulimit -v $((size + 4096))
+		st=0
+		for ((j = 0; j < 1000 && st == 0; j++)); do
+			midclip_to "v$j" '' 60000
+			st=$?
+		done
+		echo "$st $((j > 20 && j < 1000))"
+	)
+	expect "small values under a tight limit" "$got" "1 1"
 fi
 
 # Each way that bash leaves a builtin by a long jump.
