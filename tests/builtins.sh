@@ -2,9 +2,11 @@
 # What the builtins owe the shell that loads them, beyond their bytes: they
 # load by name, answer help and unload; their output keeps its order with
 # the shell's own and leaves standard output open with its flags as they
-# were; an assigning one binds what printf -v binds and nothing else; their
-# memory is all given back; and a signal that the shell acts on ends one
-# that waits for its reader, while a child that exits does not.
+# were; an assigning one binds where printf -v binds and nothing else, and
+# fails rather than end the shell under a memory limit; their memory is all
+# given back; and a signal that the shell acts on ends one that waits for
+# its reader, while a child that exits does not. What each call binds or
+# prints, against printf -v and the programs, is differential.sh's.
 #
 # usage: BASH... builtins.sh LIBDIR CALLS BASH...
 # LIBDIR holds the builtins; CALLS is how many printing calls, and as many
@@ -31,16 +33,6 @@ fail() {
 expect() {
 	cases=$((cases + 1))
 	[ "$2" = "$3" ] || fail "$1: got [${2:0:300}], want [${3:0:300}]"
-}
-
-# A fresh shell with both builtins, running the script $1 with the rest as
-# its arguments.
-fresh() {
-	local script=$1
-	shift
-	"${shell[@]}" -c 'enable -f "$0/midclip" midclip midclip_to &&
-		enable -f "$0/padfront" padfront padfront_to && eval "$1"' \
-	    "$lib" "$script" "$@"
 }
 
 # Loaded by name from BASH_LOADABLES_PATH, which bash 5.2 brought, or else
@@ -92,38 +84,6 @@ for call in 'midclip_to' 'midclip_to 1x' "midclip_to 'arr['" 'padfront_to fixed 
 	got+=" $?"
 done
 expect "mistakes in the call" "$got" " 2 2 2 1 1"
-
-# The subscripts that printf -v takes, with the shell option that expands
-# them once (5.3's array_expand_once, earlier assoc_expand_once) and
-# without: the same element set, or the same refusal. bash 5.1's printf -v
-# cuts a key at its first ] under the option; the builtins refuse such a
-# name instead.
-once=assoc_expand_once
-((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] < 503)) || once=array_expand_once
-got=
-for opt in -u -s; do
-	shopt "$opt" "$once"
-	for key in '"' "'" '\' '[' '$x' 'a b' '@' '$(echo hi)' '1+1' '' 'x]y' 'x[1]'; do
-		for kind in A a; do
-			unset p q
-			declare -$kind p q
-			if [[ $opt$BASH_VERSION$key == -s5.1*]* ]]; then
-				# Refused, whether as no name or by the shell's
-				# arithmetic: nothing set.
-				want=""
-				out=$(midclip_to "q[$key]" abcde 5 2>/dev/null && declare -p q)
-			else
-				want=$(printf -v "p[$key]" %s abcde 2>&1; echo " $?"; declare -p p)
-				out=$(midclip_to "q[$key]" abcde 5 2>&1; echo " $?"; declare -p q)
-			fi
-			out=$(sed 's/^.*line [0-9]*: //; s/^midclip_to: //; s/q/p/g' <<<"$out")
-			want=$(sed 's/^.*line [0-9]*: //; s/^printf: //' <<<"$want")
-			[ "$out" = "$want" ] || got+=" [$opt $kind $key: $out, not $want]"
-		done
-	done
-done
-shopt -u "$once"
-expect "subscripts as printf -v takes them" "$got" ""
 
 # A value too big for the shell's copies of it, for each kind of variable
 # and each special one that the shell copies again: the call fails, the
@@ -241,14 +201,15 @@ cases=$((cases + 1))
 
 # A signal while a builtin waits for a reader that does not read: a trapped
 # SIGINT ends the call with status 1, runs the trap and the script goes on;
-# an untrapped one stops the script. A reader that takes everything, late,
-# would end the wait with status 0 instead; SIGPIPE after the reader has
-# gone, with 141.
-waiting='(sleep 0.3; kill -INT $$) & midclip x 1000000; echo "status $?" >&2; echo after >&2'
-{ fresh "trap 'echo trapped >&2' INT; $waiting" | { sleep 2; cat >/dev/null; }; } 2>"$tmp/err"
-expect "a trapped SIGINT while waiting" "$(sort "$tmp/err" | tr '\n' ' ')" "after status 1 trapped "
-{ fresh "$waiting" | { sleep 2; cat >/dev/null; }; echo "shell ${PIPESTATUS[0]}" >&2; } 2>"$tmp/err"
-expect "an untrapped SIGINT while waiting" "$(cat "$tmp/err")" "shell 130"
+# an untrapped one stops the script. The shell gets it once its write has
+# begun, and the reader reads only after that.
+waiting='midclip x 1000000; echo "status $?" >&2; echo after >&2'
+"$FITBYTES_SINK" interrupt "${shell[@]}" -c 'enable -f "$0/midclip" midclip && eval "$1"' \
+    "$lib" "trap 'echo trapped >&2' INT; $waiting" 2>"$tmp/err" >/dev/null
+expect "a trapped SIGINT while waiting" "$? $(sort "$tmp/err" | tr '\n' ' ')" "0 after status 1 trapped "
+"$FITBYTES_SINK" interrupt "${shell[@]}" -c 'enable -f "$0/midclip" midclip && eval "$1"' \
+    "$lib" "$waiting" 2>"$tmp/err" >/dev/null
+expect "an untrapped SIGINT while waiting" "$? $(cat "$tmp/err")" "130 "
 
 # Unloaded, the builtin is gone (a program of that name may remain), and
 # the other builtin of the same file still works: the file stays loaded

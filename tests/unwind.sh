@@ -64,7 +64,8 @@ status 0"
 # The shell holds the interrupt back while it reads the substitution, and
 # valgrind holds a signal back until the shell next blocks in a system
 # call: the line after each interrupt waits in one, so that the interrupt
-# lands there at the latest, never in the line that checks. There is no
+# lands there at the latest, never in the line that checks; the shell gets
+# SIGINT's default disposition, whatever this script inherited. There is no
 # line editing: valgrind misreads readline's pselect restarted after a
 # signal.
 {
@@ -80,7 +81,7 @@ status 0"
 	echo 'sleep 1'
 	echo 'both int 7'
 } >"$tmp/interactive"
-out=$(LIB=$lib HISTFILE=$tmp/history "${shell[@]}" --norc --noediting -i <"$tmp/interactive" 2>"$tmp/errors"; echo "status $?")
+out=$(LIB=$lib HISTFILE=$tmp/history env --default-signal=INT "${shell[@]}" --norc --noediting -i <"$tmp/interactive" 2>"$tmp/errors"; echo "status $?")
 want="unset      5
 int        6
 int        7

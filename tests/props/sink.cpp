@@ -2,9 +2,12 @@
 // shell cannot make, and exits with the program's status (128 + N for a
 // signal).
 //
-// usage: sink late|full|tty|count PROG [ARGS...]
+// usage: sink late|full|tty|count|interrupt PROG [ARGS...]
 //   late   a non-blocking pipe read only after the program has filled it
 //          and waited
+//   interrupt  a pipe that the program writes more into than it holds: once
+//          its first bytes arrive, the program, which must be writing then,
+//          gets SIGINT, and the pipe is read only after that
 //   full   a non-blocking pipe that already holds all but a few bytes of
 //          its capacity
 //   tty    a non-blocking pseudo-terminal in raw mode, read a little at a
@@ -13,6 +16,8 @@
 // The first three relay what arrived to standard output; count prints the
 // number of bytes.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -54,20 +59,32 @@ void set_nonblocking(int fd)
 		die("O_NONBLOCK");
 }
 
+// The program starts with SIGINT's default disposition, whatever this
+// harness inherited (a background job of a script ignores it), so that a
+// shell can trap it.
 pid_t spawn(char **argv, int out, int other)
 {
+	posix_spawnattr_t attr;
+	sigset_t interrupt;
+	sigemptyset(&interrupt);
+	sigaddset(&interrupt, SIGINT);
+	if (posix_spawnattr_init(&attr) != 0 ||
+	    posix_spawnattr_setsigdefault(&attr, &interrupt) != 0 ||
+	    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF) != 0)
+		die("posix_spawnattr");
 	posix_spawn_file_actions_t fa;
 	posix_spawn_file_actions_init(&fa);
 	posix_spawn_file_actions_adddup2(&fa, out, STDOUT_FILENO);
 	posix_spawn_file_actions_addclose(&fa, out);
 	posix_spawn_file_actions_addclose(&fa, other);
 	pid_t pid;
-	int err = posix_spawnp(&pid, argv[0], &fa, nullptr, argv, environ);
+	int err = posix_spawnp(&pid, argv[0], &fa, &attr, argv, environ);
 	if (err != 0) {
 		errno = err;
 		die(argv[0]);
 	}
 	posix_spawn_file_actions_destroy(&fa);
+	posix_spawnattr_destroy(&attr);
 	return pid;
 }
 
@@ -110,7 +127,7 @@ int status_of(pid_t pid)
 int main(int argc, char *argv[])
 {
 	if (argc < 3) {
-		std::fprintf(stderr, "usage: sink late|full|tty|count PROG [ARGS...]\n");
+		std::fprintf(stderr, "usage: sink late|full|tty|count|interrupt PROG [ARGS...]\n");
 		return 2;
 	}
 	std::string mode = argv[1];
@@ -136,6 +153,21 @@ int main(int argc, char *argv[])
 		close(p[1]);
 		pause_ms(reader_delay_ms);
 		relay(p[0], 65536, 0, prefill);
+	} else if (mode == "interrupt") {
+		int p[2];
+		if (pipe(p) != 0)
+			die("pipe");
+		pid = spawn(prog, p[1], p[0]);
+		close(p[1]);
+		struct pollfd in = {};
+		in.fd = p[0];
+		in.events = POLLIN;
+		while (poll(&in, 1, -1) < 0)
+			if (errno != EINTR)
+				die("poll");
+		if (kill(pid, SIGINT) != 0)
+			die("kill");
+		relay(p[0], 65536, 0, 0);
 	} else if (mode == "count") {
 		int p[2];
 		int null = open("/dev/null", O_WRONLY);
