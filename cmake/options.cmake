@@ -20,6 +20,13 @@ if(FITBYTES_SANITIZE)
 		-fsanitize=address,undefined)
 endif()
 
+# gcov's counters, written as each program or shell exits, by every process
+# at once (atomic updates, merged under a lock).
+if(FITBYTES_COVERAGE)
+	target_compile_options(fitbytes_options INTERFACE --coverage -fprofile-update=atomic)
+	target_link_options(fitbytes_options INTERFACE --coverage)
+endif()
+
 # Hardening, as distributions build their packages: position-independent
 # programs, guarded stacks and control flow, read-only relocations bound at
 # start-up, no executable stack. Each flag only where the toolchain takes it.

@@ -45,8 +45,8 @@ static bool out_wait(bool *hangup, bool (*stop)())
 	while ((n = poll(&p, 1, forever)) < 0)
 		if (errno != EINTR || (stop != nullptr && stop()))
 			return false;
-	*hangup = n > 0 && (p.revents & POLLOUT) == 0 &&
-	    (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+	// Without POLLOUT, poll saw an error or a hang-up.
+	*hangup = n > 0 && (p.revents & POLLOUT) == 0;
 	return true;
 }
 

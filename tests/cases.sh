@@ -94,8 +94,8 @@ command_of() {
 # "late", "nearfull" or "tty" for a non-blocking pipe whose reader starts
 # late, one that is nearly full, or a raw terminal read slowly,
 # "fsize" for a file that may not grow beyond 1 KiB (and "fsize-ignored"
-# for one where SIGXFSZ is ignored), "badclose" for a file whose close fails (strace makes the run's last
-# close fail, the one of standard output).
+# for one where SIGXFSZ is ignored), "badclose" for a file whose close fails (strace makes the run's
+# close of standard output fail).
 check() {
 	local status=$1 expected=$2 prog=$3 rc
 	shift 3
@@ -118,8 +118,11 @@ check() {
 		    >"$tmp/out" 2>"$tmp/err" ;;
 	badclose)
 		strace -qq -o "$tmp/trace" -e trace=close "$bin/$prog" "$@" >/dev/null
-		local n=$(grep -c '^close(' "$tmp/trace")
-		tail -n 1 "$tmp/trace" | grep -q '^close(1)' || fail "$prog: last close is not of fd 1"
+		# The close of standard output, by its place among the run's closes:
+		# the first of fd 1 (a build with gcov's counters opens their files
+		# there after it).
+		local n=$(grep '^close(' "$tmp/trace" | grep -n '^close(1)' | head -n 1 | cut -d: -f1)
+		[ -n "$n" ] || fail "$prog: no close of fd 1"
 		strace -qq -o /dev/null -e inject=close:error=EIO:when="$n" \
 		    "$bin/$prog" "$@" >"$tmp/out" 2>"$tmp/err" ;;
 	esac
@@ -325,6 +328,17 @@ widest)
 		st=$?
 		[ $st -eq 1 ] && [ "$v" = "$keep" ] ||
 			fail "midclip_to v x 1073741760: status $st, ${#v} bytes"
+		# A text of that many bytes, which bash 5.2 and later take: the
+		# result is as long, and fails as late as binding it.
+		if ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 502)); then
+			cases=$((cases + 1))
+			printf -v copy '%1073741760s' x
+			padfront_to v "$copy" 1
+			st=$?
+			copy=
+			[ $st -eq 1 ] && [ "$v" = "$keep" ] ||
+				fail "padfront_to v TEXT 1, a text of 1073741760 bytes: status $st, ${#v} bytes"
+		fi
 		finish
 	fi
 	pids=()

@@ -24,6 +24,10 @@
 # more. One case in $FITBYTES_DIFFERENTIAL_VALGRIND (default 50) also runs
 # its builtin script under valgrind, where VALGRIND names it, which must
 # find nothing.
+# The texts, keys and commands below are shell code for the generated
+# scripts, single-quoted on purpose; the tables are read by name, through
+# pick's name reference.
+# shellcheck disable=SC2016,SC2034,SC1003
 set -u
 export LC_ALL=C
 lib=$1
@@ -170,6 +174,11 @@ generate() {
 		# Under the expand-once option, bash 5.1's printf -v cuts a key at
 		# its first ]: a difference that the manual pages document.
 		[[ $version -lt 502 && $expand_once = yes && $word == *\[*\]*\]* ]] && word=v names=(v)
+		# A name longer than any that bash's own variables have.
+		if chance 2; then
+			printf -v word '%300s' ''
+			word=${word// /v} names=("$word")
+		fi
 		chance 15 && word="'$word'"
 		chance 10 && setup+="${setup:+; }n=$word" && word='"$n"'
 	else
