@@ -231,7 +231,7 @@ generate() {
 # How a call is made: CALL stands for it.
 wraps=(CALL CALL CALL 'command CALL' "eval 'CALL'" '( CALL; echo "sub $?" )' '! CALL'
 	'CALL && echo and' 'CALL || echo or' 'if CALL; then echo then; fi' 'CALL | cat'
-	'echo | { CALL; }' 'shopt -s lastpipe; echo | CALL; echo "pipe $?"' 'CALL >/dev/full'
+	': | { CALL; }' 'shopt -s lastpipe; : | CALL; echo "pipe $?"' 'CALL >/dev/full'
 	'CALL >&-' 'CALL | head -c 1' ': ${ CALL; }; echo "funsub $?"' 'f() { CALL; }; f'
 	'CALL 2>&1')
 
