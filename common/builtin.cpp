@@ -69,8 +69,8 @@ static bool shell_signalled()
 // set the locale, a list of patterns, the mail files to watch, a command's
 // path, $0...), with how many copies it holds at once, the variable's own
 // among them; an element of BASH_ALIASES or BASH_CMDS takes one more, as
-// any element does. TZ makes them only when exported, as the shell then rebuilds
-// the environment for the C library to read.
+// any element does. TZ makes them only when exported, as the shell then
+// rebuilds the environment for the C library to read.
 struct special {
 	const char *name;
 	int copies;
