@@ -88,7 +88,7 @@ chance() { ((RANDOM % 100 < $1)); }
 # $kind (to, or print) and $names.
 generate() {
 	RANDOM=$1
-	local prog=midclip text width word setup ref state wrap key local
+	local prog=midclip text width word setup ref state wrap key decl
 	local expand_once=no
 	chance 50 || prog=padfront
 	pick text texts
@@ -104,7 +104,7 @@ generate() {
 		text=
 		for ((i = RANDOM % 40; i > 0; i--)); do
 			printf -v more %x $((RANDOM % 255 + 1))
-			printf -v more "\\x$more"
+			printf -v more %b "\\x$more"
 			text+=$more
 		done
 	fi
@@ -167,9 +167,9 @@ generate() {
 			! chance 30 || { pick key keys; word+="[$key]"; }
 			[ "$word" != TZ ] || ! chance 50 || setup='export TZ=UTC0' ;;
 		5) word=v names=(v)
-			pick local plain
-			local=$(sed 's/^declare //; s/^readonly /-r /; s/^export /-x /' <<<"$local")
-			setup="f() { local $local; CALL; declare -p v; }" ;;
+			pick decl plain
+			decl=$(sed 's/^declare //; s/^readonly /-r /; s/^export /-x /' <<<"$decl")
+			setup="f() { local $decl; CALL; declare -p v; }" ;;
 		esac
 		# Under the expand-once option, bash 5.1's printf -v cuts a key at
 		# its first ]: a difference that the manual pages document.
@@ -180,7 +180,12 @@ generate() {
 			word=${word// /v} names=("$word")
 		fi
 		chance 15 && word="'$word'"
-		chance 10 && setup+="${setup:+; }n=$word" && word='"$n"'
+		# The name from a variable: quoted, so that its subscript is
+		# expanded by the call rather than by the assignment to n.
+		if chance 10; then
+			[[ $word == \'* ]] || printf -v word %q "$word"
+			setup+="${setup:+; }n=$word" word='"$n"'
+		fi
 	else
 		word=
 	fi
