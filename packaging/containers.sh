@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The container tools (buildah, skopeo, podman) with state and settings of
 # their own under a scratch folder, never the system's; sourced by what
 # makes and checks the release's image. Not executable.

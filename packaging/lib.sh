@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the scripts of packaging/ and .ci/ share; each sources it. Not a
 # script itself, so not executable. It defines functions alone, and sets
 # nothing of the caller's shell but the variable fitbytes_top, the top of
@@ -112,7 +113,7 @@ provenance() {
 flip() {
 	local at=${2:-$(($(stat -c %s "$1") / 2))} byte
 	byte=$(od -An -tu1 -j "$at" -N 1 "$1" | tr -d ' ')
-	printf "\\$(printf %o $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+	printf %b "\\0$(printf %o $((byte ^ 1)))" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
 }
 
 # builtins_work WHAT LIBDIR [BASH...]: the four builtins of LIBDIR load by

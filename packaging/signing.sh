@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What packaging/release and packaging/repo share to sign: each sources it.
 #
 # Everything a release signs is signed as at one time, WHEN: its time

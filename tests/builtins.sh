@@ -37,13 +37,13 @@ expect() {
 
 # Loaded by name from BASH_LOADABLES_PATH, which bash 5.2 brought, or else
 # from the file; help, and unloaded.
-all="midclip padfront midclip_to padfront_to"
+all=(midclip padfront midclip_to padfront_to)
 if ((BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 502)); then
-	BASH_LOADABLES_PATH=$lib enable $all
+	BASH_LOADABLES_PATH=$lib enable "${all[@]}"
 else
 	enable -f "$lib/midclip" midclip midclip_to && enable -f "$lib/padfront" padfront padfront_to
 fi
-expect "enable" "$(type -t $all | tr '\n' ' ')" "builtin builtin builtin builtin "
+expect "enable" "$(type -t "${all[@]}" | tr '\n' ' ')" "builtin builtin builtin builtin "
 expect "help" "$(help midclip | head -n 1)" "midclip: midclip [text [width]]"
 expect "help has a line of what it does" "$(help padfront | sed -n 2p | grep -c '^ .*[a-z]')" 1
 expect "help names the assigning builtin" "$(help padfront | grep -c 'padfront_to var')" 1
@@ -56,6 +56,8 @@ expect "help of the assigning builtin" "$(help midclip_to | head -n 1)" "midclip
 declare -a arr=(zero one)
 declare -A map=([k]=old)
 target=old
+# Targets of the calls below, which shellcheck cannot see assign them:
+# shellcheck disable=SC2034
 declare -n ref=target
 vars() {
 	local n
@@ -77,6 +79,7 @@ expect "arrays and a name reference" "$(declare -p arr target | tr '\n' ' ')${#m
 	'declare -a arr=([0]="zero" [1]="ab...h") declare -- target="   42" 2 old|  7'
 expect "a local" "$got" " 1"
 expect "no other variable" "$(diff <(echo "$before") <(echo "$after"))" ""
+# shellcheck disable=SC2034
 readonly fixed=1
 got=
 for call in 'midclip_to' 'midclip_to 1x' "midclip_to 'arr['" 'padfront_to fixed 5' "padfront_to 'arr[-9]' 5"; do
@@ -102,18 +105,21 @@ if [[ ${shell[0]##*/} != qemu-* ]]; then
 		read -r var copies <<<"$kind"
 		for margin in -1024 1024; do
 			got+=$(
+				# Each case in a subshell of its own, which its limit ends with:
+				# shellcheck disable=SC2030
 				v=keep t=keep
 				declare -a a=(x keep)
 				declare -A m=([k]=keep)
+				# shellcheck disable=SC2034
 				declare -n r=t
 				declare -i i=7
 				declare -u u=KEEP
 				declare -l l=keep
 				export TZ=keep
-				while read -r k size unit; do
+				while read -r k size _; do
 					[ "$k" = VmSize: ] && break
 				done <"/proc/$BASHPID/status"
-				ulimit -v $((size + n / 1024 * (1 + copies) + margin))
+				ulimit -v $((size + n * (1 + copies) / 1024 + margin))
 				midclip_to "$var" 1 $n 2>/dev/null
 				echo " $var $? ${#v} ${#a[1]} ${#m[k]} ${#t} $i ${#u} ${#l} ${#TZ}"
 			)
@@ -132,7 +138,7 @@ if [[ ${shell[0]##*/} != qemu-* ]]; then
 	done
 	expect "under a memory limit" "$got" "$want"
 	got=$(
-		while read -r k size unit; do
+		while read -r k size _; do
 			[ "$k" = VmSize: ] && break
 		done <"/proc/$BASHPID/status"
 		ulimit -v $((size + 4096))
@@ -217,6 +223,8 @@ expect "an untrapped SIGINT while waiting" "$? $(cat "$tmp/err")" "130 "
 enable -d midclip
 expect "enable -d" "$(enable | grep -cx 'enable midclip')" 0
 midclip_to v abcdefgh 7
+# midclip_to assigns v, in this shell:
+# shellcheck disable=SC2031
 expect "enable -d keeps the file's other builtin" "$v" "ab...gh"
 
 echo "builtins: $cases cases, $fails failed"

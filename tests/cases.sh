@@ -121,14 +121,16 @@ check() {
 		# The close of standard output, by its place among the run's closes:
 		# the first of fd 1 (a build with gcov's counters opens their files
 		# there after it).
-		local n=$(grep '^close(' "$tmp/trace" | grep -n '^close(1)' | head -n 1 | cut -d: -f1)
+		local n
+		n=$(grep '^close(' "$tmp/trace" | grep -n '^close(1)' | head -n 1 | cut -d: -f1)
 		[ -n "$n" ] || fail "$prog: no close of fd 1"
 		strace -qq -o /dev/null -e inject=close:error=EIO:when="$n" \
 		    "$bin/$prog" "$@" >"$tmp/out" 2>"$tmp/err" ;;
 	esac
 	rc=$?
 	printf '%s' "$expected" >"$tmp/want"
-	local what="$prog $(printf '[%.40s] ' "$@")(${sink:-file})"
+	local what
+	what="$prog $(printf '[%.40s] ' "$@")(${sink:-file})"
 	[ "$rc" -eq "$status" ] || fail "$what: exit $rc, want $status"
 	cmp -s "$tmp/out" "$tmp/want" ||
 		fail "$what: printed $(wc -c <"$tmp/out") bytes [$(head -c 200 "$tmp/out")], want ${#expected} [${expected:0:200}]"
@@ -143,7 +145,7 @@ finish() {
 }
 
 az=abcdefghijklmnopqrstuvwxyz
-bytes=$(printf "$(printf '\\%03o' $(seq 1 255))")	# every byte but zero
+bytes=$(printf %b "$(printf '\\0%03o' $(seq 1 255))")	# every byte but zero
 big=$(rep a 131071)				# the longest argument Linux takes
 
 case $group in
@@ -246,10 +248,10 @@ check 0 "$(sp 199999)x"		padfront x 200000
 sink=nearfull
 check 0 "abc$(sp 7)"		midclip abc 10
 check 0 "$(sp 7)abc"		padfront abc 10
-sink=tty
+sink='tty'
 check 0 "x$(sp 19999)"		midclip x 20000
 check 0 "$(sp 19999)x"		padfront x 20000
-sink=file
+sink='file'
 finish ;;
 *)
 	echo "usage: cases.sh output|badclose|nomem|widest BINDIR [RUNNER ARGS...]" >&2

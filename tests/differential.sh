@@ -70,7 +70,7 @@ specials=(BASH BASHOPTS BASHPID BASH_ALIASES BASH_ARGC BASH_ARGV BASH_ARGV0 BASH
 dynamic=(SECONDS RANDOM SRANDOM LINENO BASH_ARGV0 BASH_CMDS BASH_ALIASES GROUPS DIRSTACK
 	FUNCNAME BASH_SUBSHELL HISTCMD EPOCHSECONDS BASHPID COMP_WORDBREAKS)
 # Values that change by themselves, not by the call: shown, but not compared.
-moving='^declare -[a-zA-Z]+ (BASH_COMMAND|BASHPID|EPOCHREALTIME|EPOCHSECONDS|PPID|SRANDOM|_)='
+moving='^declare -[-a-zA-Z]+ (BASH_COMMAND|BASHPID|EPOCHREALTIME|EPOCHSECONDS|PPID|SRANDOM|_)='
 # Subscripts; some unload the builtins while the call is binding.
 keys=(1 0 -1 -9 'i+1' '1+1' '$k' ' 1 ' '$(echo 1)' '"' "'" '\' 'a b' '@' '*' '' '[' 'x]y' ']'
 	'x[1]' '$nope' '1+' k '$(kill -USR1 $$; echo 1)')

@@ -51,6 +51,8 @@ both() { midclip "$1" 8; padfront "$2" 4; echo; }'
 	echo 'rss; echo "kept $(((kb - before) / 4096))"'
 } >"$tmp/script"
 out=$(LIB=$lib "${shell[@]}" "$tmp/script" 2>/dev/null; echo "status $?")
+# One line among several, from its start:
+# shellcheck disable=SC2001
 [[ ${shell[0]##*/} != valgrind* ]] || out=$(sed 's/^kept .*/kept 0/' <<<"$out")
 expect "jumps in a script" "$out" "top        1
 function   2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the release checks share; each check sources it, and it sources
 # packaging/lib.sh. Not a check itself, so not executable.
 #

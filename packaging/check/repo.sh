@@ -1,5 +1,9 @@
+# shellcheck shell=bash
 # What the repository checks share; each sources it after common.sh. Not a
 # check itself, so not executable.
+# common.sh sets dir, version, tmp and host, and the check sets root,
+# client and check, before this is sourced:
+# shellcheck disable=SC2154
 #
 # A repository check takes REPO, the repo/ folder of a release made with
 # --sign and --url, KEYRING, the key that must sign it, and PREVIOUS, the
@@ -116,9 +120,12 @@ rpm_repository() {
 	index=$(cd "$dir" && echo rpm/"$basearch"/repodata/*-primary.xml.gz)
 	signatures=(rpm/"$basearch"/repodata/repomd.xml.asc)
 	package=$(repo_path "$version" rpm "$host")
+	# Defined here, called by try_repository:
+	# shellcheck disable=SC2317
 	resign() {
 		sign_other --armor --detach-sign --output "$www/${signatures[0]}" "$www/rpm/$basearch/repodata/repomd.xml"
 	}
+	# shellcheck disable=SC2317
 	installed() {
 		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null ||
 			rpm --root "$root" -q --qf '%{VERSION}\n' fitbytes fitbytes-bash | sort -u
@@ -134,6 +141,7 @@ rpm_repository() {
 	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$recipe" >"$tmp/log" 2>&1 ||
 		failed "rpmbuild cannot make fitbytes-check-libc: its output is above"
 	libc=$(echo "$tmp"/rpmbuild/RPMS/noarch/fitbytes-check-libc-*.rpm)
+	# shellcheck disable=SC2317
 	rpm_root() {
 		rpm --root "$1" --initdb &&
 			rpm --root "$1" --nosignature -i "$libc" >"$tmp/log" 2>&1 ||
