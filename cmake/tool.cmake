@@ -1,4 +1,5 @@
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/news.cmake)
 
 # fitbytes_tool(NAME): one program of NAME/NAME.cpp with its manual page
 # NAME/NAME.1, linked with nothing it does not use, since every shared
@@ -11,13 +12,17 @@ function(fitbytes_tool name)
 		RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 	install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-	# The page names the release it belongs to; keep that in step.
+	# The page names the release it belongs to, and its date in NEWS;
+	# keep them in step.
 	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 		${CMAKE_CURRENT_SOURCE_DIR}/${name}.1)
-	file(STRINGS ${name}.1 os REGEX "^\\.Os ")
-	if(NOT os STREQUAL ".Os fitbytes ${PROJECT_VERSION}")
-		message(FATAL_ERROR "${name}/${name}.1: \"${os}\" should be \".Os fitbytes ${PROJECT_VERSION}\"")
-	endif()
+	foreach(want ".Os fitbytes ${PROJECT_VERSION}" ".Dd ${fitbytes_release_day}")
+		string(SUBSTRING "${want}" 0 4 macro)
+		file(STRINGS ${name}.1 got REGEX "^\\${macro}")
+		if(NOT got STREQUAL want)
+			message(FATAL_ERROR "${name}/${name}.1: \"${got}\" should be \"${want}\"")
+		endif()
+	endforeach()
 	# Installed compressed, without a name or time stamp in the header, so
 	# that the same page always gives the same bytes.
 	set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1.gz)

@@ -1,6 +1,7 @@
 // Byte-string primitives shared by both programs. Lengths count bytes and
-// are held in 32 bits: every text measured here comes from the argument
-// vector, which the kernel caps at 128 KiB an argument.
+// are held in 32 bits: every text measured here is a program's argument,
+// which the kernel caps at 128 KiB, or a builtin's word, which bash keeps
+// under 2 GiB, as it measures its strings in an int.
 #ifndef STR_H
 #define STR_H
 

@@ -6,15 +6,10 @@
 # this build ships: a Release build with g++ ships its artefacts, and the
 # native one the source tarball too; other builds ship nothing.
 
-# The release NEWS names first must be the one being built; its date is the
-# packages'.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-	${PROJECT_SOURCE_DIR}/NEWS ${CMAKE_CURRENT_LIST_DIR}/description)
-file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS news_head LIMIT_COUNT 1)
-if(NOT news_head MATCHES "^fitbytes ${PROJECT_VERSION} \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
-	message(FATAL_ERROR "NEWS: \"${news_head}\" should be \"fitbytes ${PROJECT_VERSION} (YYYY-MM-DD)\"")
-endif()
-set(release_date ${CMAKE_MATCH_1})
+# The date of the release in NEWS is the packages'.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/description)
+include(${PROJECT_SOURCE_DIR}/cmake/news.cmake)
+set(release_date ${fitbytes_release_date})
 
 # The README names the release's files; they must be this release's.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)

@@ -66,10 +66,6 @@ set(CPACK_RPM_PACKAGE_LICENSE ISC)
 set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${description}")
 set(CPACK_RPM_PACKAGE_PACKAGER ${fitbytes_maintainer})
-# rpmlint warns of no-url-tag: the project has no web page of its own; and
-# of no-manual-page-for-binary: rpmlint 2.4 takes "1" for a page's name;
-# and of no-documentation for fitbytes-bash, which has its licence alone:
-# the pages are the programs' package's.
 # Static programs need nothing at run time: no automatic requirements. The
 # builtins need the C library, as rpm finds.
 set(CPACK_RPM_PACKAGE_AUTOREQ no)

@@ -30,9 +30,14 @@ esac
 bin=$2
 shift 2
 runner=("$@")
-skip="$(dirname "$0")/skip.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# skipped KIND REASON: report the group skipped (skip.sh), through the exit
+# trap, which takes the scratch folder away.
+skipped() {
+	"$(dirname "$0")/skip.sh" "$@"
+	exit
+}
 cases=0
 fails=0
 if [ $builtins != no ]; then
@@ -268,7 +273,7 @@ wrapper=${runner[0]:-}
 case $group in
 badclose|nomem)
 	[ -z "$wrapper" ] ||
-		exec "$skip" design "the programs run under ${wrapper##*/}, which $group would test instead" ;;
+		skipped design "the programs run under ${wrapper##*/}, which $group would test instead" ;;
 esac
 
 case $group in
@@ -277,10 +282,10 @@ badclose)
 	# every byte was written: on some file systems that is where a lost
 	# write shows.
 	[ $builtins = no ] ||
-		exec "$skip" design "a builtin leaves standard output open for its shell"
-	command -v strace >/dev/null || exec "$skip" missing "strace is not installed"
+		skipped design "a builtin leaves standard output open for its shell"
+	command -v strace >/dev/null || skipped missing "strace is not installed"
 	[ -z "$(strace -o /dev/null "$bin/midclip" ab 6 2>&1 >/dev/null)" ] ||
-		exec "$skip" missing "the programs do not run cleanly under strace here"
+		skipped missing "the programs do not run cleanly under strace here"
 	sink=badclose
 	check 1 "abc  "		midclip abc 5
 	check 1 "   ab"		padfront ab 5 ;;
@@ -292,7 +297,7 @@ nomem)
 		runner=(sh -c 'ulimit -v 300000 && exec "$0" "$@"')
 	fi
 	[ "$(invoke midclip ab 6 2>/dev/null)" = "ab    " ] ||
-		exec "$skip" missing "no address space limit here"
+		skipped missing "no address space limit here"
 	check 1 ""		midclip x 1000000000
 	check 1 ""		midclip x 4294967294
 	check 1 ""		padfront x 1000000000
@@ -311,7 +316,7 @@ widest)
 	have=$(sed -n 's/^MemAvailable: *\([0-9]*\) kB$/\1/p' /proc/meminfo)
 	have=$((${have:-0} / 1024))
 	[ "$have" -ge "$need" ] ||
-		exec "$skip" missing "$have MiB of memory available, $need MiB needed"
+		skipped missing "$have MiB of memory available, $need MiB needed"
 	if [ $builtins = assign ]; then
 		# The longest value that every bash takes, 1073741759 bytes, still
 		# expands whole in double quotes, which a longer one ends bash

@@ -22,9 +22,12 @@ fail() {
 	echo "FAIL: $check: $*" >&2
 	exit 1
 }
-# skip REASON: exit 77, as the tests do (tests/skip.sh).
+# skip REASON: exit 77, as the tests do (tests/skip.sh), through the exit
+# trap like any other end, so that what the check started goes too. A
+# check looks for each of its tools (need) before it starts anything.
 skip() {
-	exec "$top/tests/skip.sh" missing "$check: $*"
+	"$top/tests/skip.sh" missing "$check: $*"
+	exit
 }
 # need TOOL PACKAGE: skip without TOOL, naming the package that has it.
 need() {
@@ -44,7 +47,13 @@ dir=$(cd "$1" && pwd)
 shift
 version=$(release_version "$dir")
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# on_exit COMMAND: COMMAND runs when the check ends, however it ends,
+# before its scratch folder goes.
+ends=
+on_exit() {
+	ends="$1; $ends"
+}
+trap 'eval "$ends"; rm -rf "$tmp"' EXIT
 
 host=$(dpkg --print-architecture)
 

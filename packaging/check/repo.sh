@@ -51,19 +51,24 @@ fingerprints() {
 }
 same "$dir/fitbytes-archive-keyring.asc: its keys" \
 	"$(fingerprints "$dir/fitbytes-archive-keyring.asc")" "$(fingerprints "$keyring")"
-gpg --batch --quiet --passphrase '' --quick-gen-key 'someone else <else@fitbytes.invalid>' ed25519 sign 1d 2>/dev/null ||
-	fail "gpg cannot make a key in $GNUPGHOME"
 sign_other() {
 	gpg --batch --yes --quiet "$@"
 }
 
-# The server: the folder $www over HTTP at $url. publish copies a
-# repository there, its files a second newer than the last copy's, as an
-# upload would make them, so that a client that asks whether an index
-# changed since it last fetched it hears that it did.
-www=$tmp/www
-mkdir "$www"
-python3 -c '
+# start: the check's other key, which signs a forgery, and the server: the
+# folder $www over HTTP at $url. publish copies a repository there, its
+# files a second newer than the last copy's, as an upload would make them,
+# so that a client that asks whether an index changed since it last
+# fetched it hears that it did. Nothing starts before the check has found
+# its tools, so that a skip leaves nothing behind.
+start() {
+	local port
+	on_exit 'gpgconf --kill gpg-agent'
+	gpg --batch --quiet --passphrase '' --quick-gen-key 'someone else <else@fitbytes.invalid>' ed25519 sign 1d 2>/dev/null ||
+		fail "gpg cannot make a key in $GNUPGHOME"
+	www=$tmp/www
+	mkdir "$www"
+	exec {served}< <(python3 -c '
 import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
@@ -71,16 +76,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
 print(server.server_port, flush=True)
 server.serve_forever()
-' "$www" >"$tmp/port" &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do
-	[ -s "$tmp/port" ] && break
-	sleep 0.1
-done
-[ -s "$tmp/port" ] || fail "could not serve $www on 127.0.0.1"
-url=http://127.0.0.1:$(cat "$tmp/port")
-stamp=$(date +%s)
+' "$www")
+	on_exit "kill $! 2>/dev/null"
+	read -r port <&"$served" || fail "could not serve $www on 127.0.0.1"
+	url=http://127.0.0.1:$port
+	stamp=$(date +%s)
+}
 publish() {
 	rm -rf "$www"
 	cp -R "$1" "$www"
@@ -121,11 +122,11 @@ rpm_repository() {
 	signatures=(rpm/"$basearch"/repodata/repomd.xml.asc)
 	package=$(repo_path "$version" rpm "$host")
 	# Defined here, called by try_repository:
-	# shellcheck disable=SC2317
+	# shellcheck disable=SC2317,SC2329
 	resign() {
 		sign_other --armor --detach-sign --output "$www/${signatures[0]}" "$www/rpm/$basearch/repodata/repomd.xml"
 	}
-	# shellcheck disable=SC2317
+	# shellcheck disable=SC2317,SC2329
 	installed() {
 		! rpm --root "$root" -q --quiet fitbytes 2>/dev/null ||
 			rpm --root "$root" -q --qf '%{VERSION}\n' fitbytes fitbytes-bash | sort -u
@@ -141,7 +142,7 @@ rpm_repository() {
 	rpmbuild -bb --quiet --define "_topdir $tmp/rpmbuild" "$recipe" >"$tmp/log" 2>&1 ||
 		failed "rpmbuild cannot make fitbytes-check-libc: its output is above"
 	libc=$(echo "$tmp"/rpmbuild/RPMS/noarch/fitbytes-check-libc-*.rpm)
-	# shellcheck disable=SC2317
+	# shellcheck disable=SC2317,SC2329
 	rpm_root() {
 		rpm --root "$1" --initdb &&
 			rpm --root "$1" --nosignature -i "$libc" >"$tmp/log" 2>&1 ||
@@ -150,6 +151,7 @@ rpm_repository() {
 }
 
 try_repository() {
+	start
 	publish "$dir"
 	fresh
 	attempt install || failed "$client cannot install fitbytes $version from $dir: its output is above"
