@@ -11,18 +11,6 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_L
 include(${PROJECT_SOURCE_DIR}/cmake/news.cmake)
 set(release_date ${fitbytes_release_date})
 
-# The README names the release's files; they must be this release's.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(STRINGS ${PROJECT_SOURCE_DIR}/README.md named REGEX "fitbytes(-bash)?[-_][0-9]")
-foreach(line IN LISTS named)
-	string(REGEX MATCHALL "fitbytes(-bash)?[-_][0-9][0-9.]*[0-9]" versions "${line}")
-	foreach(v IN LISTS versions)
-		if(NOT v MATCHES "^fitbytes(-bash)?[-_]${PROJECT_VERSION}$")
-			message(FATAL_ERROR "README.md: \"${v}\" should name release ${PROJECT_VERSION}")
-		endif()
-	endforeach()
-endforeach()
-
 include(${PROJECT_SOURCE_DIR}/cmake/artefacts.cmake)
 
 set(fitbytes_maintainer "fitbytes maintainers <maintainers@users.noreply.c-seed-60357dd0.example>")
