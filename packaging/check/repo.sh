@@ -6,7 +6,8 @@
 # shellcheck disable=SC2154
 #
 # A repository check takes REPO, the repo/ folder of a release made with
-# --sign and --url, KEYRING, the key that must sign it, and PREVIOUS, the
+# --sign and --url, KEYRING, the key file whose keys must sign it (the
+# published one, armoured, serves), and PREVIOUS, the
 # repo/ of an earlier release signed by the same key (packaging/previous).
 # It serves each on 127.0.0.1 in turn, as the URL of REPO's files for
 # users, and tries one package manager as a user's machine would, in a
@@ -33,7 +34,7 @@
 #                   (sign_other)
 
 need python3 python3
-need gpg gpg
+need gpg gnupg
 [ $# = 2 ] || { echo "usage: $0 REPO KEYRING PREVIOUS" >&2; exit 2; }
 keyring=$1
 previous=$(cd "$2" && pwd)
