@@ -180,6 +180,10 @@ generate() {
 			word=${word// /v} names=("$word")
 		fi
 		chance 15 && word="'$word'"
+		# A subscript that unloads the builtins is quoted, for the call
+		# to expand it while it binds: unquoted, the shell would expand
+		# it first, and the call would find no builtin.
+		[[ $word != *'enable -d'* && $word != *'kill -USR1'* || $word == \'* ]] || word="'$word'"
 		# The name from a variable: quoted, so that its subscript is
 		# expanded by the call rather than by the assignment to n.
 		if chance 10; then
