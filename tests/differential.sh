@@ -208,6 +208,8 @@ generate() {
 		b="\"\$bin/$prog\" $args"
 	fi
 	pick wrap wraps
+	# eval's single quotes would take away the quotes of such a subscript.
+	[[ $wrap != eval* || $word != *'enable -d'* && $word != *'kill -USR1'* ]] || wrap=CALL
 	[[ $version -lt 503 && $wrap == *'${ '* ]] && wrap=CALL
 	[ $kind = to ] || [[ $wrap != *lastpipe* ]] || wrap=CALL
 	# A reader that goes away before the end of a long result.
