@@ -52,6 +52,24 @@ fingerprints() {
 }
 same "$dir/fitbytes-archive-keyring.asc: its keys" \
 	"$(fingerprints "$dir/fitbytes-archive-keyring.asc")" "$(fingerprints "$keyring")"
+# from_readme WHO COMMAND: the README's repository lines for WHO (the
+# comment above them: Debian, Fedora, openSUSE, Arch Linux): packages set
+# to what they install with COMMAND ("dnf install"), and each user's file
+# that they fetch from URL present in REPO.
+from_readme() {
+	local lines f
+	lines=$(awk -v who="# $1" '/^## / { ins = ($0 == "## Install") }
+		ins && $0 == "```sh" { inb = 1; next }
+		inb && $0 == "```" { inb = 0; next }
+		inb && /^# / { mine = (index($0, who) == 1); next }
+		inb && mine' "$top/README.md")
+	[ -n "$lines" ] || fail "README.md: no repository lines for $1"
+	read -ra packages <<<"$(grep -o -- "$2 [a-z0-9 -]*" <<<"$lines" | head -n 1 | sed "s/^$2 //")"
+	[ ${#packages[@]} -gt 0 ] || fail "README.md: its lines for $1 install nothing with $2"
+	while read -r f; do
+		[ -f "$dir/$f" ] || fail "$dir/$f is missing: README.md's lines for $1 fetch it"
+	done < <(grep -o 'URL/[^ ]*' <<<"$lines" | sed 's|^URL/||')
+}
 sign_other() {
 	gpg --batch --yes --quiet "$@"
 }
