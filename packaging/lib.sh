@@ -30,6 +30,12 @@ column() {
 has_column() {
 	column "$1" | grep -qvx -- -
 }
+# other_suites: the Debian releases, besides the host's, in whose bash the
+# builtins are tried on the host, the one with the oldest bash first.
+other_suites() {
+	echo bullseye trixie sid
+}
+
 # target_packages, foreign_arches: the Debian packages that build and run
 # every target; the architectures to add to dpkg for them.
 target_packages() {
