@@ -26,10 +26,12 @@ int tool_main(int argc, char *argv[]);
 // it in one, so expanding a longer value in double quotes ("$v") ends the
 // shell; 5.2 and 5.3 go up to INT_MAX bytes. Every bash gets the same limit.
 constexpr size_t value_max = (size_t{1} << 30) - 65;
-// Before a value is bound, a block this much bigger than it must be had for
-// each copy that the shell makes of it at once: it takes them from an
-// allocator that ends the shell when it fails, and needs a little more
-// besides while it binds.
+// Before a value is bound, a block of its size must be had for each copy
+// that the shell makes of it at once, and one of this size besides for what
+// the shell needs while it binds: it takes them from an allocator that ends
+// the shell when it fails. Blocks of the copies' own size are asked for, as
+// an allocator may hold blocks of a size in a larger mapping of their own
+// (musl's does).
 constexpr size_t copy_slack = 64 * 1024;
 constexpr int most_copies = 5;
 
@@ -141,10 +143,10 @@ static bool room_for_copies(size_t n, int copies)
 {
 	if (n > value_max)
 		return false;
-	void *block[most_copies] = {};
-	bool ok = true;
-	for (int i = 0; i < copies && ok; i++)
-		ok = (block[i] = probe_malloc(n + copy_slack)) != nullptr;
+	void *block[most_copies + 1] = {};
+	bool ok = (block[0] = probe_malloc(copy_slack)) != nullptr;
+	for (int i = 1; i <= copies && ok; i++)
+		ok = (block[i] = probe_malloc(n + 1)) != nullptr;
 	for (void *b : block)
 		free(b);
 	return ok;
