@@ -133,3 +133,36 @@ builtins_work() {
 		midclip abcdefghijklmnopqrstuvwxyz 10 && padfront 42 5 && midclip_to v abcdefgh 5 && echo "$v"' 2>&1)
 	same "$what: its builtins in $lib, loaded by name in $*" "$out" "abcd...xyz   42a...h"
 }
+
+# doc_blocks FILE HEADING [N]: the lines of the sh blocks (```sh) under
+# the heading HEADING (a whole line, "## Install") of the Markdown FILE, or
+# of its Nth sh block alone.
+doc_blocks() {
+	awk -v h="$2" -v n="${3:-0}" '
+		/^```/ {
+			if (inb) { inb = 0 } else { inb = 1; mine = (sect && $0 == "```sh"); b += mine }
+			next
+		}
+		!inb && /^#+ / { sect = ($0 == h); next }
+		inb && mine && (n == 0 || b == n)' "$1"
+}
+# doc_inline FILE REGEX: the commands in backticks in the prose of the
+# Markdown FILE that match REGEX, a line each, the line breaks inside them
+# made spaces.
+doc_inline() {
+	tr '\n' ' ' <"$1" | grep -o '`[^`]*`' | tr -d '`' | grep -E -- "$2"
+}
+
+# serve DIR: DIR over HTTP on 127.0.0.1, quietly, until it is killed; the
+# one line it prints is its port, once it listens.
+serve() {
+	python3 -c '
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+print(server.server_port, flush=True)
+server.serve_forever()
+' "$1"
+}

@@ -58,11 +58,8 @@ same "$dir/fitbytes-archive-keyring.asc: its keys" \
 # that they fetch from URL present in REPO.
 from_readme() {
 	local lines f
-	lines=$(awk -v who="# $1" '/^## / { ins = ($0 == "## Install") }
-		ins && $0 == "```sh" { inb = 1; next }
-		inb && $0 == "```" { inb = 0; next }
-		inb && /^# / { mine = (index($0, who) == 1); next }
-		inb && mine' "$top/README.md")
+	lines=$(doc_blocks "$top/README.md" "## Install" |
+		awk -v who="# $1" '/^# / { mine = (index($0, who) == 1); next } mine')
 	[ -n "$lines" ] || fail "README.md: no repository lines for $1"
 	read -ra packages <<<"$(grep -o -- "$2 [a-z0-9 -]*" <<<"$lines" | head -n 1 | sed "s/^$2 //")"
 	[ ${#packages[@]} -gt 0 ] || fail "README.md: its lines for $1 install nothing with $2"
@@ -87,15 +84,7 @@ start() {
 		fail "gpg cannot make a key in $GNUPGHOME"
 	www=$tmp/www
 	mkdir "$www"
-	exec {served}< <(python3 -c '
-import functools, http.server, sys
-class Handler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
-print(server.server_port, flush=True)
-server.serve_forever()
-' "$www")
+	exec {served}< <(serve "$www")
 	on_exit "kill $! 2>/dev/null"
 	read -r port <&"$served" || fail "could not serve $www on 127.0.0.1"
 	url=http://127.0.0.1:$port
